@@ -263,3 +263,54 @@ TEST(WorkAreaTest, HeaderCountShortOfFileIsReconciledFromLength) {
 
 }  // namespace
 }  // namespace varn::table
+
+namespace varn::table {
+namespace {
+
+// An independent reader (python3-dbfread) sees what we wrote, memo included.
+TEST(WorkAreaInteropTest, IndependentReaderReadsOurFiles) {
+  // Debian's interpreter carries the package; a private python3 on PATH may not.
+  std::string python;
+  for (const char* candidate : {"/usr/bin/python3", "python3"}) {
+    std::string probe = std::string(candidate) + " -c 'import dbfread' 2>/dev/null";
+    if (std::system(probe.c_str()) == 0) {
+      python = candidate;
+      break;
+    }
+  }
+  if (python.empty()) GTEST_SKIP() << "python3-dbfread not installed";
+  TempDir dir;
+  WorkArea::Create(dir / "people", PeopleFields(), kToday);
+  {
+    auto area = OpenArea(dir / "people");
+    area->AppendBlank();
+    area->PutString(0, "Ann");
+    area->PutNumber(1, -12.5);
+    area->PutDate(2, sys::DayNumber(2023, 7, 4));
+    area->PutLogical(3, true);
+    area->PutMemo(4, std::string(600, 'm') + "\r\nend");
+    area->PutMemo(4, "second version");
+    area->AppendBlank();
+    area->PutString(0, "Bob");
+    area->Delete();
+  }
+  const std::string script =
+      "import dbfread,sys\n"
+      "t=dbfread.DBF(sys.argv[1],load=True)\n"
+      "print(len(t.records),len(t.deleted),[f.name for f in t.fields])\n"
+      "r=t.records[0]\n"
+      "print(r['NAME'],r['AMOUNT'],r['JOINED'],r['ACTIVE'],r['NOTES'])\n"
+      "d=t.deleted[0]\n"
+      "print(d['NAME'],d['AMOUNT'],d['JOINED'],d['ACTIVE'],repr(d['NOTES']))\n";
+  testing::WriteFile(dir / "read.py", script);
+  std::string cmd = python + " " + (dir / "read.py") + " " + (dir / "people.DBF") + " > " +
+                    (dir / "out.txt") + " 2>&1";
+  ASSERT_EQ(std::system(cmd.c_str()), 0) << ReadFile(dir / "out.txt");
+  EXPECT_EQ(ReadFile(dir / "out.txt"),
+            "1 1 ['NAME', 'AMOUNT', 'JOINED', 'ACTIVE', 'NOTES']\n"
+            "Ann -12.5 2023-07-04 True second version\n"
+            "Bob None None None None\n");
+}
+
+}  // namespace
+}  // namespace varn::table
