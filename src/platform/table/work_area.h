@@ -111,6 +111,9 @@ class WorkArea {
   /// Puts the raw bytes of a field (len bytes, already formatted).
   void PutRaw(int field, std::string_view bytes);
 
+  /// The whole current record as stored (flag byte first).
+  std::string_view RecordBytes() const { return std::string_view(record_.data(), record_.size()); }
+
   bool Deleted() const { return record_[0] == '*'; }
   void Delete();
   void Recall();
@@ -166,6 +169,7 @@ class WorkArea {
   /// Records for which `filter` is false are passed over while moving.
   void SetFilter(std::function<bool()> filter) { filter_ = std::move(filter); }
   bool HasFilter() const { return static_cast<bool>(filter_); }
+  void ClearFilter() { filter_ = nullptr; }
   /// Called after every move (relations reposition their children here).
   void SetAfterMove(std::function<void()> hook) { after_move_ = std::move(hook); }
   /// Locate: from the top (or, for Continue, the next record) the first

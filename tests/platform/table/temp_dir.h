@@ -33,6 +33,16 @@ inline void WriteFile(const std::string& path, const std::string& data) {
   std::ofstream(path, std::ios::binary) << data;
 }
 
+/// A reference file made by another xBase tool.
+inline std::string Fixture(const std::string& name) {
+  return std::string(VARN_SOURCE_DIR) + "/tests/fixtures/xbase/" + name;
+}
+
+/// Copies fixtures into `dir` (so a test may change them).
+inline void CopyFixtures(const TempDir& dir, std::initializer_list<const char*> names) {
+  for (const char* n : names) WriteFile(dir / n, ReadFile(Fixture(n)));
+}
+
 }  // namespace varn::table::testing
 
 #endif  // VARN_TESTS_PLATFORM_TABLE_TEMP_DIR_H_
