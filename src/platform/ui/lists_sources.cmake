@@ -1,1 +1,4 @@
 # Pick lists, browse, text editor, memo lines.
+target_sources(varn_ui PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/memo_lines.cpp
+)

@@ -1,1 +1,4 @@
 # Tests of pick lists, browse and the text editor.
+target_sources(varnmem_tests PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/memo_lines_test.cpp
+)
