@@ -1,4 +1,5 @@
 # Pick lists, browse, text editor, memo lines.
 target_sources(varn_ui PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/memo_lines.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/pick_list.cpp
 )
