@@ -192,7 +192,8 @@ void EditorRun::DeleteWordRight() {
 }
 
 bool EditorRun::Move(int k) {
-  const LineRef line = buffer_.LineOf(cursor_);
+  // Only the keys that need the display line ask for it: wrapping a long
+  // paragraph after every typed key would make queued input quadratic.
   switch (k) {
     case key::kLeft:
       if (cursor_.offset > 0) {
@@ -224,10 +225,10 @@ bool EditorRun::Move(int k) {
       break;
     }
     case key::kHome:
-      cursor_.offset = buffer_.LineBegin(line);
+      cursor_.offset = buffer_.LineBegin(buffer_.LineOf(cursor_));
       break;
     case key::kEnd:
-      cursor_ = buffer_.AtColumn(line, 1 << 30);
+      cursor_ = buffer_.AtColumn(buffer_.LineOf(cursor_), 1 << 30);
       break;
     case key::kCtrlPgUp:
       cursor_ = TextPos{0, 0};

@@ -218,6 +218,8 @@ TEST_P(EditorImport, InsertsAQueuedTextOf32000CharactersAtTheCursor) {
   EXPECT_EQ(f.console.keyboard().pending(), 0u);
   // The queued keys were taken without redrawing or asking after each one.
   EXPECT_LE(idle_calls, 8);
+  // Linear work takes milliseconds; rewrapping per key took seconds.
+  EXPECT_LT(ms, 1000.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, EditorImport, testing::Bool());
