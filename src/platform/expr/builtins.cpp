@@ -14,9 +14,7 @@ namespace varn::expr {
 
 namespace {
 
-// Longest text a function may build; a user's REPLICATE("x", 1E12) must end
-// in an error, not in exhausted memory.
-constexpr size_t kMaxText = 16 * 1024 * 1024;
+constexpr size_t kMaxText = kMaxTextLength;
 
 [[noreturn]] void ArgumentError(const char* fn) {
   throw sys::RunError(sys::ErrorKind::kExpression, "argument error", fn);
@@ -240,7 +238,7 @@ void FnStr(const CallEnv&, const Arguments& a, Value& out) {
   }
   int64_t width = CountArg(a, 1, "STR");
   int64_t decimals = a.size() > 2 && !a[2].IsNil() ? CountArg(a, 2, "STR") : 0;
-  if (width > 255) CheckSize(kMaxText + 1, "STR");
+  if (width > 0) CheckSize(static_cast<size_t>(width), "STR");
   FormatStr(n, static_cast<int>(width), static_cast<int>(std::min<int64_t>(decimals, 99)), &r);
 }
 

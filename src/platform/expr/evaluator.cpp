@@ -9,11 +9,11 @@ namespace varn::expr {
 
 namespace {
 
-constexpr size_t kMaxText = 16 * 1024 * 1024;
+constexpr size_t kMaxText = kMaxTextLength;
 // Expressions evaluated from inside expressions (TYPE() of a variable that
 // holds TYPE(...), an application function evaluating a condition) nest on
 // the machine stack; past this depth the evaluation fails instead.
-constexpr int kMaxEvaluationNesting = 32;
+constexpr int kMaxEvaluationNesting = 16;
 thread_local int evaluation_nesting = 0;
 
 class NestingGuard {
@@ -287,6 +287,7 @@ struct Expression::Impl {
 };
 
 Expression::Expression(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+Expression::Expression() = default;
 Expression::Expression(Expression&&) noexcept = default;
 Expression& Expression::operator=(Expression&&) noexcept = default;
 Expression::~Expression() = default;
