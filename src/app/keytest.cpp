@@ -27,7 +27,7 @@ constexpr Sample kSamples[] = {
 };
 
 // The key log: columns of rows inside its own frame.
-constexpr int kLogTop = 13, kLogRows = 10, kLogColumns = 3, kLogWidth = 25;
+constexpr int kLogTop = 13, kLogRows = 10, kLogColumns = 4, kLogWidth = 18;
 constexpr int kLogLeft = 3;
 constexpr int kLastKeyRow = 10;
 

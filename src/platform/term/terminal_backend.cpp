@@ -134,8 +134,10 @@ bool ParseFlag(const char* value, bool fallback) {
            strcasecmp(value, "off") == 0 || strcasecmp(value, "false") == 0);
 }
 
+// Only the character type: the numeric and time parts must stay "C", or
+// numbers would be written with a comma in some countries.
 void UseUtf8Locale() {
-  std::setlocale(LC_ALL, "");
+  std::setlocale(LC_CTYPE, "");
   const char* codeset = nl_langinfo(CODESET);
   if (codeset == nullptr || strcasecmp(codeset, "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
 }
