@@ -1,0 +1,38 @@
+// The seam between the console and a real or simulated terminal.
+//
+// Two backends stand behind it: the terminal (ncursesw) for the real
+// program and the headless one for tests and `varnmem --headless`.
+#ifndef VARN_PLATFORM_TERM_BACKEND_H_
+#define VARN_PLATFORM_TERM_BACKEND_H_
+
+#include "platform/term/screen.h"
+
+namespace varn::term {
+
+class Keyboard;
+
+class ConsoleBackend {
+ public:
+  virtual ~ConsoleBackend() = default;
+
+  /// Called once by the console that owns this backend. Backends that feed
+  /// keys of their own (mouse translation) push them into its type-ahead.
+  virtual void Attach(Keyboard* keyboard) { (void)keyboard; }
+  /// Mirrors the screen model: cells changed since the last call, cursor.
+  virtual void Present(Screen& screen) = 0;
+  /// Waits up to `seconds` for a key the user types (seconds < 0: for
+  /// ever). Returns the classic key code, or key::kNone on time-out.
+  virtual int ReadKey(double seconds) = 0;
+  /// A tone of `hz` for `ticks` of 1/18.2 s (fractions allowed).
+  virtual void Tone(double hz, double ticks) = 0;
+  /// Seconds on the backend's clock (the headless clock is virtual).
+  virtual double Now() = 0;
+  /// Around an operating-system command: give the terminal back, then take
+  /// it again and repaint.
+  virtual void Suspend() {}
+  virtual void Resume(Screen& screen) { screen.MarkAllDirty(); }
+};
+
+}  // namespace varn::term
+
+#endif  // VARN_PLATFORM_TERM_BACKEND_H_

@@ -1,0 +1,89 @@
+#include "platform/term/keyboard.h"
+
+#include "platform/term/backend.h"
+
+namespace varn::term {
+
+bool Keyboard::Push(int key) {
+  if (queue_.size() >= capacity_) return false;
+  queue_.push_back(key);
+  return true;
+}
+
+void Keyboard::PushText(std::string_view text) {
+  for (unsigned char c : text) Push(c);
+}
+
+int Keyboard::Poll() {
+  if (queue_.empty()) {
+    int k = backend_.ReadKey(0.0);
+    if (k != 0) Push(k);
+  }
+  if (queue_.empty()) return 0;
+  int k = queue_.front();
+  queue_.pop_front();
+  last_key_ = k;
+  return k;
+}
+
+WaitContext Keyboard::CurrentContext() const {
+  WaitContext c;
+  if (!wait_names_.empty()) {
+    c.procedure = wait_names_.back();
+  } else if (procedure_provider_) {
+    c.procedure = procedure_provider_();
+  }
+  c.variable = reading_variable_;
+  return c;
+}
+
+bool Keyboard::RunBinding(int key) {
+  auto it = bindings_.find(key);
+  if (it == bindings_.end()) return false;
+  // Copy: the procedure may rebind or unbind its own key while it runs.
+  KeyBinding binding = it->second;
+  WaitContext context = CurrentContext();
+  ++binding_depth_;
+  try {
+    binding(context);
+  } catch (...) {
+    --binding_depth_;
+    throw;
+  }
+  --binding_depth_;
+  return true;
+}
+
+int Keyboard::Wait(double seconds) {
+  const double deadline = seconds > 0 ? backend_.Now() + seconds : 0;
+  for (;;) {
+    int k = 0;
+    if (!queue_.empty()) {
+      k = queue_.front();
+      queue_.pop_front();
+    } else {
+      if (before_wait_) before_wait_();
+      double left = -1;
+      if (seconds > 0) {
+        left = deadline - backend_.Now();
+        if (left <= 0) {
+          last_key_ = 0;
+          return 0;
+        }
+      }
+      k = backend_.ReadKey(left);
+      if (k == 0) {
+        // A backend key of its own (a mouse event) may have filled the queue.
+        if (!queue_.empty()) continue;
+        if (seconds > 0 && backend_.Now() < deadline) continue;
+        last_key_ = 0;
+        return 0;
+      }
+    }
+    if (RunBinding(k)) continue;
+    last_key_ = k;
+    return k;
+  }
+}
+
+}  // namespace varn::term

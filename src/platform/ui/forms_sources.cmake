@@ -1,0 +1,2 @@
+# Pictures, forms (GET/READ), menus.
+target_sources(varn_ui PRIVATE ui_placeholder.cpp)

@@ -1,0 +1,1 @@
+# Pick lists, browse, text editor, memo lines.

@@ -1,0 +1,1 @@
+# Tests of pictures, forms and menus.

@@ -1,0 +1,1 @@
+# Tests of pick lists, browse and the text editor.
