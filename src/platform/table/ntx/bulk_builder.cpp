@@ -1,0 +1,239 @@
+#include "platform/table/ntx/bulk_builder.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/sys/error.h"
+#include "platform/table/ntx/index_file.h"
+#include "platform/table/ntx/page_format.h"
+#include "platform/table/ntx/tree_writer.h"
+
+namespace varn::ntx {
+
+namespace {
+
+// Entries per chunk: a chunk's sort order fits 16-bit positions, and its
+// sort buffers (1 MB) stay in cache.
+constexpr uint32_t kChunkEntries = 65536;
+
+// The first 8 key bytes as a big-endian number: comparing prefixes compares
+// those bytes as unsigned, and most keys differ within them.
+inline uint64_t Prefix(const char* key, int key_size) {
+  uint64_t v = 0;
+  std::memcpy(&v, key, key_size >= 8 ? 8 : size_t(key_size));
+  return __builtin_bswap64(v);
+}
+
+struct SortItem {
+  uint64_t prefix;
+  uint32_t recno;
+  uint32_t pos;
+};
+
+}  // namespace
+
+struct BulkBuilder::Chunk {
+  std::vector<char> keys;
+  std::vector<uint32_t> recnos;  // empty while they run first_recno, +1, ...
+  std::vector<uint16_t> order;   // positions in key order, once sealed
+  uint32_t first_recno = 0;
+  uint32_t n = 0;
+  bool rising = true;            // record numbers only grow
+
+  uint32_t recno(uint32_t i) const { return recnos.empty() ? first_recno + i : recnos[i]; }
+  const char* key(uint32_t i, int ks) const { return keys.data() + size_t(i) * size_t(ks); }
+};
+
+BulkBuilder::BulkBuilder(IndexParams params) : params_(std::move(params)) {
+  const int ks = params_.key_size;
+  if (ks < 1 || ks > kMaxKeySize)
+    throw sys::RunError(sys::ErrorKind::kDatabase, "invalid key size", params_.expression);
+  if (params_.expression.empty() || params_.expression.size() >= size_t(kExpressionField) ||
+      static_cast<unsigned char>(params_.expression[0]) < 0x20 ||
+      params_.expression.find('\0') != std::string::npos)
+    throw sys::RunError(sys::ErrorKind::kDatabase, "invalid key expression", params_.expression);
+  if (params_.decimals < 0 || params_.decimals > ks) params_.decimals = 0;
+  max_keys_ = MaxKeysFor(ks);
+}
+
+BulkBuilder::~BulkBuilder() = default;
+
+void BulkBuilder::Add(std::string_view key, uint32_t recno) {
+  const size_t ks = size_t(params_.key_size);
+  if (key.size() >= ks) return Add(key.data(), recno);
+  char buf[kMaxKeySize];
+  std::memcpy(buf, key.data(), key.size());
+  std::memset(buf + key.size(), ' ', ks - key.size());
+  Add(buf, recno);
+}
+
+void BulkBuilder::Add(const char* key, uint32_t recno) {
+  const int ks = params_.key_size;
+  if (chunks_.empty() || chunks_.back()->n == kChunkEntries) {
+    if (!chunks_.empty()) Seal(*chunks_.back());
+    auto chunk = std::make_unique<Chunk>();
+    chunk->first_recno = recno;
+    // Past the first chunk the table is large: size the chunk once instead
+    // of letting it grow (and copy) by doubling.
+    if (!chunks_.empty()) chunk->keys.reserve(size_t(kChunkEntries) * size_t(ks));
+    chunks_.push_back(std::move(chunk));
+  }
+  Chunk& c = *chunks_.back();
+  if (c.recnos.empty() && recno != c.first_recno + c.n) {
+    c.recnos.reserve(kChunkEntries);
+    for (uint32_t i = 0; i < c.n; ++i) c.recnos.push_back(c.first_recno + i);
+  }
+  if (!c.recnos.empty()) {
+    if (c.n > 0 && recno <= c.recnos.back()) c.rising = false;
+    c.recnos.push_back(recno);
+  }
+  c.keys.insert(c.keys.end(), key, key + ks);
+  ++c.n;
+  ++count_;
+}
+
+// Sorts one chunk: a byte-wise radix sort on the 8-byte prefixes (stable, so
+// equal prefixes keep record order), then the rare runs of equal prefixes
+// ordered by the remaining key bytes, and by record number if records came
+// out of order.
+void BulkBuilder::Seal(Chunk& c) {
+  const int ks = params_.key_size;
+  const uint32_t n = c.n;
+  std::vector<SortItem> a(n), b(n);
+  const int used = std::min(ks, 8);
+  uint32_t counts[8][256] = {};
+  for (uint32_t i = 0; i < n; ++i) {
+    uint64_t p = Prefix(c.key(i, ks), ks);
+    a[i] = {p, c.recno(i), i};
+    for (int j = 0; j < used; ++j) ++counts[j][(p >> (56 - 8 * j)) & 0xFF];
+  }
+  for (int j = used - 1; j >= 0; --j) {
+    uint32_t* count = counts[j];
+    if (std::any_of(count, count + 256, [n](uint32_t x) { return x == n; })) continue;
+    uint32_t sum = 0;
+    for (int v = 0; v < 256; ++v) {
+      uint32_t here = count[v];
+      count[v] = sum;
+      sum += here;
+    }
+    const int shift = 56 - 8 * j;
+    for (const SortItem& it : a) b[count[(it.prefix >> shift) & 0xFF]++] = it;
+    a.swap(b);
+  }
+  if (ks > 8 || !c.rising) {
+    auto less = [&](const SortItem& x, const SortItem& y) {
+      if (ks > 8) {
+        int d = std::memcmp(c.key(x.pos, ks) + 8, c.key(y.pos, ks) + 8, size_t(ks - 8));
+        if (d != 0) return d < 0;
+      }
+      return x.recno < y.recno;
+    };
+    for (uint32_t s = 0; s < n;) {
+      uint32_t e = s + 1;
+      while (e < n && a[e].prefix == a[s].prefix) ++e;
+      if (e - s > 1) std::sort(a.begin() + s, a.begin() + e, less);
+      s = e;
+    }
+  }
+  c.order.resize(n);
+  for (uint32_t i = 0; i < n; ++i) c.order[i] = uint16_t(a[i].pos);
+}
+
+// Streams every entry in (key, record) order into sink(key, recno), merging
+// the sorted chunks through a binary heap.
+template <typename Sink>
+void BulkBuilder::Merge(Sink&& sink) {
+  const int ks = params_.key_size;
+  struct Head {
+    uint64_t prefix;
+    const char* key;
+    uint32_t recno;
+    uint32_t chunk;
+    uint32_t pos;
+  };
+  auto above = [ks](const Head& x, const Head& y) {
+    if (x.prefix != y.prefix) return x.prefix > y.prefix;
+    if (ks > 8) {
+      int d = std::memcmp(x.key + 8, y.key + 8, size_t(ks - 8));
+      if (d != 0) return d > 0;
+    }
+    return x.recno > y.recno;
+  };
+  auto load = [&](Head& h) {
+    const Chunk& c = *chunks_[h.chunk];
+    uint32_t i = c.order[h.pos];
+    h.key = c.key(i, ks);
+    h.prefix = Prefix(h.key, ks);
+    h.recno = c.recno(i);
+  };
+  std::vector<Head> heap;
+  for (uint32_t k = 0; k < chunks_.size(); ++k) {
+    Head h{0, nullptr, 0, k, 0};
+    load(h);
+    heap.push_back(h);
+  }
+  std::make_heap(heap.begin(), heap.end(), above);
+  while (!heap.empty()) {
+    Head& top = heap.front();
+    sink(top.key, top.recno);
+    if (++top.pos < chunks_[top.chunk]->n) {
+      load(top);
+    } else {
+      top = heap.back();
+      heap.pop_back();
+      if (heap.empty()) break;
+    }
+    // Sift the new top down.
+    size_t i = 0;
+    const size_t size = heap.size();
+    for (;;) {
+      size_t l = 2 * i + 1, best = i;
+      if (l < size && above(heap[best], heap[l])) best = l;
+      if (l + 1 < size && above(heap[best], heap[l + 1])) best = l + 1;
+      if (best == i) break;
+      std::swap(heap[i], heap[best]);
+      i = best;
+    }
+  }
+}
+
+bool BulkBuilder::Write(const std::string& path, const Progress& progress) {
+  const int ks = params_.key_size;
+  if (!chunks_.empty() && chunks_.back()->order.empty()) Seal(*chunks_.back());
+  uint64_t total = count_;
+  if (params_.unique) {
+    total = 0;
+    const char* last = nullptr;
+    Merge([&](const char* key, uint32_t) {
+      if (!last || std::memcmp(last, key, size_t(ks)) != 0) ++total;
+      last = key;
+    });
+  }
+  std::unique_ptr<IndexFile> file = IndexFile::Create(path);
+  if (!file) return false;
+  TreeWriter writer(*file, Geometry{ks, max_keys_}, total);
+  uint64_t done = 0;
+  const char* last = nullptr;
+  Merge([&](const char* key, uint32_t recno) {
+    if (params_.unique && last && std::memcmp(last, key, size_t(ks)) == 0) return;
+    last = key;
+    writer.Add(key, recno);
+    ++done;
+    if (progress) progress(done, total);
+  });
+  Header h;
+  h.root = writer.Finish();
+  h.key_size = ks;
+  h.decimals = params_.decimals;
+  h.max_keys = max_keys_;
+  h.unique = params_.unique;
+  h.expression = params_.expression;
+  uint8_t page[kPageSize];
+  EncodeHeader(h, page);
+  file->Write(0, page, kPageSize);
+  chunks_.clear();
+  count_ = 0;
+  return true;
+}
+
+}  // namespace varn::ntx

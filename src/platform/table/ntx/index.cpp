@@ -1,0 +1,269 @@
+#include "platform/table/ntx/index.h"
+
+#include <cstring>
+
+#include "platform/sys/error.h"
+#include "platform/table/ntx/index_scope.h"
+
+namespace varn::ntx {
+
+using sys::ErrorKind;
+using sys::RunError;
+
+namespace {
+// Far above any real tree (a 2-key page still gives 3^40 entries); a deeper
+// walk means the pages form a cycle.
+constexpr size_t kMaxDepth = 40;
+}  // namespace
+
+std::unique_ptr<Index> Index::Open(const std::string& path, const OpenOptions& options) {
+  auto lock = options.shared ? IndexFile::OpenLock::kShared : IndexFile::OpenLock::kExclusive;
+  std::unique_ptr<IndexFile> file = IndexFile::Open(path, options.read_only, lock);
+  if (!file) return nullptr;
+  std::unique_ptr<Index> index(new Index(std::move(file), options));
+  // The full header is read under the read lock so a writer cannot be
+  // half-way through it.
+  ReadScope scope(*index, /*refresh=*/false);
+  uint8_t page[kPageSize] = {};
+  index->file_size_ = index->file_->Size();
+  if (!index->file_->Read(0, page, kPageSize)) index->Corrupt("file too short");
+  std::string fault = DecodeHeader(page, index->file_size_, &index->header_);
+  if (!fault.empty()) index->Corrupt(fault);
+  index->geo_ = Geometry{index->header_.key_size, index->header_.max_keys};
+  index->end_ = uint32_t(index->file_size_ / kPageSize * kPageSize);
+  index->end_known_ = true;
+  index->Page(index->header_.root);  // a broken root is reported at open
+  return index;
+}
+
+Index::Index(std::unique_ptr<IndexFile> file, const OpenOptions& options)
+    : path_(file->path()),
+      file_(std::move(file)),
+      cache_(*file_, options.cache_pages),
+      shared_(options.shared),
+      read_only_(options.read_only) {}
+
+Index::~Index() {
+  try {
+    Flush();
+  } catch (...) {
+    // Close() is the place to learn about a failed write.
+  }
+}
+
+void Index::Close() {
+  Flush();
+  cache_.Clear();
+  file_.reset();
+}
+
+void Index::Flush() {
+  if (!file_ || read_only_) return;
+  cache_.WriteDirty();
+  if (header_dirty_) {
+    uint8_t bytes[12];
+    EncodeVolatile(header_, bytes);
+    file_->Write(0, bytes, sizeof bytes);
+    header_dirty_ = false;
+  }
+}
+
+void Index::Corrupt(const std::string& fault) const {
+  throw RunError(ErrorKind::kDatabase, "index file corrupted", fault, path_);
+}
+
+void Index::Refresh() {
+  uint8_t bytes[12];
+  if (!file_->Read(0, bytes, sizeof bytes)) Corrupt("file too short");
+  Header fresh = header_;
+  fresh.type = Get16(bytes);
+  fresh.version = Get16(bytes + 2);
+  fresh.root = Get32(bytes + 4);
+  fresh.free_head = Get32(bytes + 8);
+  if (fresh.SameVolatile(header_)) return;
+  // Another station changed the index: every cached page may be stale.
+  file_size_ = file_->Size();
+  std::string fault = DecodeVolatile(bytes, file_size_, &fresh);
+  if (!fault.empty()) Corrupt(fault);
+  header_ = fresh;
+  cache_.Clear();
+  end_known_ = false;
+  ++generation_;
+}
+
+const uint8_t* Index::Page(uint32_t offset) {
+  if (CachedPage* hit = cache_.Find(offset)) return hit->bytes;
+  if (offset < kPageSize || offset % kPageSize != 0) Corrupt("bad page reference");
+  if (offset + uint64_t(kPageSize) > limit() && shared_) file_size_ = file_->Size();
+  if (offset + uint64_t(kPageSize) > limit()) Corrupt("page reference past end of file");
+  uint8_t buf[kPageSize];
+  if (!file_->Read(offset, buf, kPageSize)) Corrupt("page past end of file");
+  std::string fault = CheckNode(geo_, buf, limit());
+  if (!fault.empty()) Corrupt(fault + " in page at " + std::to_string(offset));
+  CachedPage* page = cache_.Add(offset);
+  std::memcpy(page->bytes, buf, kPageSize);
+  return page->bytes;
+}
+
+int Index::CompareKey(const char* entry, const char* key, size_t len) const {
+  int c = std::memcmp(entry, key, len);
+  return header_.descending ? -c : c;
+}
+
+int Index::CompareEntry(Node n, int i, std::string_view key, uint32_t recno,
+                        bool by_recno) const {
+  int c = CompareKey(n.key(i), key.data(), key.size());
+  if (c != 0 || !by_recno) return c;
+  uint32_t r = n.recno(i);
+  return r < recno ? -1 : r > recno ? 1 : 0;
+}
+
+void Index::CheckDepth(const Path& path) const {
+  if (path.size() > kMaxDepth) Corrupt("page cycle");
+}
+
+// Positions `path` on the first entry not below (key, recno); `key` may be
+// shorter than the key size and then compares as a prefix.
+void Index::LowerBound(std::string_view key, bool by_recno, uint32_t recno, Path* path) {
+  path->clear();
+  uint32_t page = header_.root;
+  for (;;) {
+    Node n = ReadNode(page);
+    int lo = 0, hi = n.count();
+    while (lo < hi) {
+      int mid = (lo + hi) / 2;
+      if (CompareEntry(n, mid, key, recno, by_recno) < 0) lo = mid + 1; else hi = mid;
+    }
+    path->push_back({page, lo});
+    CheckDepth(*path);
+    if (n.leaf()) break;
+    page = n.child(lo);
+  }
+  PopPastEnd(path);
+}
+
+// Finds the exact entry. Equal keys are normally in record order, so the
+// ordered search finds it; files from tools that keep equal keys in insertion
+// order need the scan over the run of equal keys.
+bool Index::Locate(std::string_view key, uint32_t recno, Path* path) {
+  LowerBound(key, true, recno, path);
+  auto matches = [&](bool need_recno) {
+    if (path->empty()) return false;
+    Node n = ReadNode(path->back().page);
+    int i = path->back().idx;
+    return CompareKey(n.key(i), key.data(), key.size()) == 0 &&
+           (!need_recno || n.recno(i) == recno);
+  };
+  if (matches(true)) return true;
+  Path scan;
+  LowerBound(key, false, 0, &scan);
+  std::swap(scan, *path);
+  while (matches(false)) {
+    if (matches(true)) return true;
+    Next(path);
+  }
+  *path = std::move(scan);  // the ordered position: where the entry would be
+  return false;
+}
+
+void Index::First(Path* path) {
+  path->clear();
+  uint32_t page = header_.root;
+  for (;;) {
+    Node n = ReadNode(page);
+    path->push_back({page, 0});
+    CheckDepth(*path);
+    if (n.leaf()) break;
+    page = n.child(0);
+  }
+  PopPastEnd(path);
+}
+
+void Index::Last(Path* path) {
+  path->clear();
+  uint32_t page = header_.root;
+  for (;;) {
+    Node n = ReadNode(page);
+    path->push_back({page, n.count()});
+    CheckDepth(*path);
+    if (n.leaf()) break;
+    page = n.child(n.count());
+  }
+  path->back().idx--;
+  if (path->back().idx < 0) PopBeforeStart(path);
+}
+
+void Index::Next(Path* path) {
+  Frame& top = path->back();
+  Node n = ReadNode(top.page);
+  if (n.leaf()) {
+    ++top.idx;
+    PopPastEnd(path);
+    return;
+  }
+  uint32_t page = n.child(++top.idx);
+  for (;;) {
+    Node c = ReadNode(page);
+    path->push_back({page, 0});
+    CheckDepth(*path);
+    if (c.leaf()) break;
+    page = c.child(0);
+  }
+  PopPastEnd(path);
+}
+
+void Index::Prev(Path* path) {
+  Frame& top = path->back();
+  Node n = ReadNode(top.page);
+  if (n.leaf()) {
+    if (--top.idx < 0) PopBeforeStart(path);
+    return;
+  }
+  uint32_t page = n.child(top.idx);
+  for (;;) {
+    Node c = ReadNode(page);
+    path->push_back({page, c.count()});
+    CheckDepth(*path);
+    if (c.leaf()) break;
+    page = c.child(c.count());
+  }
+  if (--path->back().idx < 0) PopBeforeStart(path);
+}
+
+// The last frame points past its page's keys: climb to the first ancestor
+// whose key follows the child we came from.
+void Index::PopPastEnd(Path* path) {
+  while (!path->empty() && path->back().idx >= ReadNode(path->back().page).count())
+    path->pop_back();
+}
+
+// The last frame ran off the front of a leaf: climb to the first ancestor
+// with a key before the child we came from.
+void Index::PopBeforeStart(Path* path) {
+  path->pop_back();
+  while (!path->empty()) {
+    if (path->back().idx > 0) {
+      --path->back().idx;
+      return;
+    }
+    path->pop_back();
+  }
+}
+
+uint64_t Index::KeyCount() {
+  ReadScope scope(*this);
+  uint64_t total = 0;
+  std::vector<std::pair<uint32_t, size_t>> stack{{header_.root, 1}};
+  while (!stack.empty()) {
+    auto [page, depth] = stack.back();
+    stack.pop_back();
+    if (depth > kMaxDepth) Corrupt("page cycle");
+    Node n = ReadNode(page);
+    total += uint64_t(n.count());
+    if (!n.leaf())
+      for (int i = 0; i <= n.count(); ++i) stack.push_back({n.child(i), depth + 1});
+  }
+  return total;
+}
+
+}  // namespace varn::ntx

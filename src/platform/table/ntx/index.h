@@ -1,0 +1,165 @@
+// An open NTX index: a B-tree of (key, record number) entries in one file.
+//
+// Keys are fixed-length byte strings (see key_encoding.h for how values become
+// keys); the index knows nothing of tables or expressions. Entries are kept in
+// key order, and equal keys in record-number order (files written by other
+// tools may hold equal keys in insertion order; everything here copes).
+//
+// Shared use: every read operation runs under the read lock and every change
+// under the write lock on the index lock byte. After taking either, the first
+// 12 header bytes are re-read; if another station changed them, every cached
+// page is dropped and cursors re-find their entry. A change writes its pages,
+// then the header with the version counter raised by one, then unlocks.
+// Exclusive use takes no byte locks and keeps changed pages in memory until
+// Flush(), Close() or cache eviction.
+//
+// Damaged files: a bad header or page raises
+// RunError(kDatabase, "index file corrupted", <fault>, <file name>); the file is
+// never written on the way (a change that meets a broken page is rolled back
+// in memory before the error leaves).
+#ifndef VARN_PLATFORM_TABLE_NTX_INDEX_H_
+#define VARN_PLATFORM_TABLE_NTX_INDEX_H_
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/table/ntx/index_file.h"
+#include "platform/table/ntx/page_cache.h"
+#include "platform/table/ntx/page_format.h"
+
+namespace varn::ntx {
+
+struct OpenOptions {
+  bool shared = false;      ///< flock shared + byte locks; else flock exclusive
+  bool read_only = false;   ///< changes throw
+  size_t cache_pages = 8192;  ///< pages kept in memory (1 KB each)
+};
+
+/// One step of a root-to-entry path: the page and, for every frame but the
+/// last, the child index taken; for the last, the entry's index.
+struct Frame {
+  uint32_t page;
+  int idx;
+};
+using Path = std::vector<Frame>;
+
+class Index {
+ public:
+  /// Opens an existing index file. Returns nullptr when another open holds the
+  /// file in a conflicting mode (exclusive against anything, shared against
+  /// exclusive): the caller reports the busy file. Throws RunError(kOpen) when
+  /// the file cannot be opened and RunError(kDatabase, "index file corrupted")
+  /// when its header is bad.
+  static std::unique_ptr<Index> Open(const std::string& path, const OpenOptions& options = {});
+
+  /// Writes pending changes (exclusive use); errors are swallowed here, so
+  /// call Close() to see them.
+  ~Index();
+  Index(const Index&) = delete;
+  Index& operator=(const Index&) = delete;
+
+  /// Writes pending changes and closes the file. Nothing may be used after.
+  void Close();
+  /// Writes pending changes (a no-op in shared use, which writes at once).
+  void Flush();
+
+  const std::string& path() const { return path_; }
+  /// The key expression text exactly as stored.
+  const std::string& expression() const { return header_.expression; }
+  /// The FOR condition text, empty when the index has none.
+  const std::string& for_condition() const { return header_.for_condition; }
+  int key_size() const { return header_.key_size; }
+  int decimals() const { return header_.decimals; }
+  int max_keys() const { return header_.max_keys; }
+  bool unique() const { return header_.unique; }
+  bool descending() const { return header_.descending; }
+  bool shared() const { return shared_; }
+
+  /// Adds an entry. `key` is cut or blank-padded to key_size(). Returns false
+  /// (and changes nothing) when the index is unique and holds the key already.
+  bool Insert(std::string_view key, uint32_t recno);
+  /// Removes the entry; false when there is no such entry.
+  bool Remove(std::string_view key, uint32_t recno);
+  /// Number of entries (walks every page).
+  uint64_t KeyCount();
+
+  /// Test hook: walks the whole tree and free list and returns the first
+  /// broken rule (order, fill, leaf depth, page accounting), or "".
+  std::string TEST_CheckStructure();
+
+ private:
+  friend class Cursor;
+  class ReadScope;
+  class WriteScope;
+  struct Undo {
+    uint32_t offset;
+    bool was_dirty;
+    std::unique_ptr<uint8_t[]> before;  // null: page new in this change
+  };
+
+  Index(std::unique_ptr<IndexFile> file, const OpenOptions& options);
+
+  [[noreturn]] void Corrupt(const std::string& fault) const;
+  void Refresh();
+  uint64_t limit() const { return std::max(file_size_, uint64_t(end_)); }
+
+  // Page access. Pointers stay valid until the operation ends.
+  const uint8_t* Page(uint32_t offset);
+  Node ReadNode(uint32_t offset) { return Node(geo_, const_cast<uint8_t*>(Page(offset))); }
+  Node WriteNode(uint32_t offset);
+  uint32_t AllocPage();
+  void FreePage(uint32_t offset);
+  void Journal(CachedPage* page, bool is_new);
+  void Rollback();
+
+  // Ordering: key bytes (reversed in descending files), then record number.
+  int CompareKey(const char* entry, const char* key, size_t len) const;
+  int CompareEntry(Node n, int i, std::string_view key, uint32_t recno, bool by_recno) const;
+
+  // Navigation over a path; an empty path means "past either end".
+  void LowerBound(std::string_view key, bool by_recno, uint32_t recno, Path* path);
+  bool Locate(std::string_view key, uint32_t recno, Path* path);
+  void First(Path* path);
+  void Last(Path* path);
+  void Next(Path* path);
+  void Prev(Path* path);
+  void PopPastEnd(Path* path);
+  void PopBeforeStart(Path* path);
+  void CheckDepth(const Path& path) const;
+
+  // Changes.
+  void InsertAt(Path* path, uint32_t left, uint32_t right, uint32_t recno, const char* key);
+  void SplitAndInsert(Path* path, int level, int i, uint32_t left, uint32_t right,
+                      uint32_t recno, const char* key);
+  void RemoveAt(Path* path);
+  void Rebalance(Path* path);
+  bool FixUnderflow(Path* path, int level);
+  std::string CheckSubtree(uint32_t page, int depth, int* leaf_depth, std::string* last_key,
+                           uint32_t* last_recno, bool* have_last, std::vector<uint32_t>* seen);
+
+  std::string path_;
+  std::unique_ptr<IndexFile> file_;
+  PageCache cache_;
+  Header header_;
+  Geometry geo_;
+  bool shared_;
+  bool read_only_;
+  bool header_dirty_ = false;
+  uint64_t file_size_ = 0;
+  uint32_t end_ = 0;          // where the next page added at the end goes
+  bool end_known_ = false;
+  uint64_t generation_ = 0;   // bumped whenever paths may have gone stale
+  std::vector<Undo> undo_;
+  Header undo_header_;
+  uint32_t undo_end_ = 0;
+  bool undo_end_known_ = false;
+  std::string scratch_;       // split buffer
+};
+
+}  // namespace varn::ntx
+
+#endif  // VARN_PLATFORM_TABLE_NTX_INDEX_H_

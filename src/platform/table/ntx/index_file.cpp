@@ -1,0 +1,127 @@
+#include "platform/table/ntx/index_file.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/sys/error.h"
+
+namespace varn::ntx {
+
+using sys::ErrorKind;
+using sys::RunError;
+
+namespace {
+
+[[noreturn]] void Fail(const char* what, const std::string& path, int err) {
+  throw RunError(ErrorKind::kDatabase, what, {}, path, err);
+}
+
+// false when another open holds a conflicting lock.
+bool TakeOpenLock(int fd, IndexFile::OpenLock lock, const std::string& path) {
+  if (lock == IndexFile::OpenLock::kNone) return true;
+  int op = (lock == IndexFile::OpenLock::kShared ? LOCK_SH : LOCK_EX) | LOCK_NB;
+  while (flock(fd, op) != 0) {
+    if (errno == EINTR) continue;
+    if (errno == EWOULDBLOCK) return false;
+    int err = errno;
+    close(fd);
+    throw RunError(ErrorKind::kOpen, "open error", {}, path, err);
+  }
+  return true;
+}
+
+}  // namespace
+
+std::unique_ptr<IndexFile> IndexFile::Open(const std::string& path, bool read_only,
+                                           OpenLock lock) {
+  int fd = open(path.c_str(), (read_only ? O_RDONLY : O_RDWR) | O_CLOEXEC);
+  if (fd < 0) throw RunError(ErrorKind::kOpen, "open error", {}, path, errno);
+  if (!TakeOpenLock(fd, lock, path)) {
+    close(fd);
+    return nullptr;
+  }
+  return std::unique_ptr<IndexFile>(new IndexFile(fd, path, read_only));
+}
+
+std::unique_ptr<IndexFile> IndexFile::Create(const std::string& path) {
+  // No O_TRUNC: a file another station still uses must not be emptied before
+  // the exclusive lock says it is ours.
+  int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) throw RunError(ErrorKind::kOpen, "create error", {}, path, errno);
+  if (!TakeOpenLock(fd, OpenLock::kExclusive, path)) {
+    close(fd);
+    return nullptr;
+  }
+  std::unique_ptr<IndexFile> file(new IndexFile(fd, path, false));
+  file->Truncate(0);
+  return file;
+}
+
+IndexFile::~IndexFile() { close(fd_); }
+
+bool IndexFile::Read(uint64_t offset, void* out, size_t size) const {
+  char* p = static_cast<char*>(out);
+  while (size > 0) {
+    ssize_t n = pread(fd_, p, size, off_t(offset));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      Fail("read error", path_, errno);
+    }
+    if (n == 0) return false;
+    p += n;
+    offset += uint64_t(n);
+    size -= size_t(n);
+  }
+  return true;
+}
+
+void IndexFile::Write(uint64_t offset, const void* data, size_t size) {
+  const char* p = static_cast<const char*>(data);
+  while (size > 0) {
+    ssize_t n = pwrite(fd_, p, size, off_t(offset));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      Fail("write error", path_, errno);
+    }
+    p += n;
+    offset += uint64_t(n);
+    size -= size_t(n);
+  }
+}
+
+uint64_t IndexFile::Size() const {
+  struct stat st;
+  if (fstat(fd_, &st) != 0) Fail("read error", path_, errno);
+  return uint64_t(st.st_size);
+}
+
+void IndexFile::Truncate(uint64_t size) {
+  if (ftruncate(fd_, off_t(size)) != 0) Fail("write error", path_, errno);
+}
+
+void IndexFile::LockIndex(bool write) {
+  struct flock fl = {};
+  fl.l_type = short(write ? F_WRLCK : F_RDLCK);
+  fl.l_whence = SEEK_SET;
+  fl.l_start = kIndexLockOffset;
+  fl.l_len = 1;
+  while (fcntl(fd_, F_OFD_SETLKW, &fl) != 0) {
+    if (errno == EINTR) continue;
+    Fail("lock error", path_, errno);
+  }
+}
+
+void IndexFile::UnlockIndex() {
+  struct flock fl = {};
+  fl.l_type = F_UNLCK;
+  fl.l_whence = SEEK_SET;
+  fl.l_start = kIndexLockOffset;
+  fl.l_len = 1;
+  fcntl(fd_, F_OFD_SETLK, &fl);
+}
+
+}  // namespace varn::ntx

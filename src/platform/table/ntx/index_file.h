@@ -1,0 +1,64 @@
+// File I/O for one NTX file: positioned reads and writes, the whole-file open
+// lock and the index lock byte.
+//
+// Locks: an open takes flock(LOCK_SH) for shared use or flock(LOCK_EX) for
+// exclusive use, without waiting, as other xBase tools on Linux do. Readers
+// and writers of a shared index take one byte at offset 1,000,000,000 as a
+// read or write lock, waiting for it. Those byte locks are open-file-
+// description locks, so they belong to this open, not to the process: two
+// opens in one process exclude each other like two stations, and closing some
+// other descriptor of the file does not drop them.
+#ifndef VARN_PLATFORM_TABLE_NTX_INDEX_FILE_H_
+#define VARN_PLATFORM_TABLE_NTX_INDEX_FILE_H_
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace varn::ntx {
+
+inline constexpr int64_t kIndexLockOffset = 1000000000;
+
+class IndexFile {
+ public:
+  enum class OpenLock { kNone, kShared, kExclusive };
+
+  /// Opens an existing file. Throws RunError(kOpen, ...) when it cannot be
+  /// opened. Returns nullptr when `lock` cannot be had because another open
+  /// holds a conflicting one (the caller reports that as a busy file).
+  static std::unique_ptr<IndexFile> Open(const std::string& path, bool read_only,
+                                         OpenLock lock);
+  /// Creates the file, or empties an existing one once it is exclusively
+  /// ours. Returns nullptr when another open holds it; throws on other errors.
+  static std::unique_ptr<IndexFile> Create(const std::string& path);
+
+  ~IndexFile();
+  IndexFile(const IndexFile&) = delete;
+  IndexFile& operator=(const IndexFile&) = delete;
+
+  const std::string& path() const { return path_; }
+  bool read_only() const { return read_only_; }
+
+  /// Reads exactly `size` bytes; false when the file ends first. Throws on
+  /// I/O errors.
+  bool Read(uint64_t offset, void* out, size_t size) const;
+  /// Writes all bytes; throws RunError(kDatabase, "write error") on failure.
+  void Write(uint64_t offset, const void* data, size_t size);
+  uint64_t Size() const;
+  void Truncate(uint64_t size);
+
+  /// Waits for the index lock byte (read or write lock) and releases it.
+  void LockIndex(bool write);
+  void UnlockIndex();
+
+ private:
+  IndexFile(int fd, std::string path, bool read_only)
+      : fd_(fd), path_(std::move(path)), read_only_(read_only) {}
+  int fd_;
+  std::string path_;
+  bool read_only_;
+};
+
+}  // namespace varn::ntx
+
+#endif  // VARN_PLATFORM_TABLE_NTX_INDEX_FILE_H_
