@@ -1,6 +1,6 @@
 #include "app/shell/session.h"
 
-#include "app_fixture.h"
+#include "app/app_fixture.h"
 
 namespace varn::app {
 namespace {
