@@ -2,6 +2,7 @@
 #ifndef VARN_PLATFORM_EXPR_BUILTINS_H_
 #define VARN_PLATFORM_EXPR_BUILTINS_H_
 
+#include <cstddef>
 #include <string_view>
 
 #include "platform/expr/functions.h"
@@ -10,6 +11,10 @@
 namespace varn::expr {
 
 struct Context;
+
+/// Longest text an operator or function may build; a user's
+/// REPLICATE("x", 1E12) must end in an error, not in exhausted memory.
+inline constexpr size_t kMaxTextLength = 16 * 1024 * 1024;
 
 /// What a built-in may consult besides its arguments.
 struct CallEnv {

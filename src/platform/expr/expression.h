@@ -90,6 +90,11 @@ class Expression {
   /// name again at evaluation when variables were created or released).
   static Expression Compile(std::string_view text, const Context& context);
 
+  /// An empty expression, to be assigned a compiled one; every other member
+  /// REQUIRES: !empty().
+  Expression();
+  bool empty() const { return impl_ == nullptr; }
+
   Expression(Expression&&) noexcept;
   Expression& operator=(Expression&&) noexcept;
   ~Expression();

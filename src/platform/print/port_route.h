@@ -1,0 +1,32 @@
+// Where the printer ports LPT1, LPT2 and LPT3 lead on this host.
+//
+// VARNMEM_LPT1, VARNMEM_LPT2 and VARNMEM_LPT3 name the destination of each
+// port, read when the port is opened:
+//   - "|command": the output is piped into the command, run by /bin/sh -c,
+//     once per print job (a job ends when the printer is closed or another
+//     printer is chosen), e.g. "|lp -d office" or "|lp -o raw -d epson" for a
+//     printer that must receive its control codes untouched;
+//   - anything else is a file path on the host, and the output is appended.
+// When a variable is unset or blank the port uses the default: "|lp" (the
+// desktop's default print queue) when an executable lp is on the PATH,
+// otherwise the file LPT1.PRN, LPT2.PRN or LPT3.PRN in the current directory,
+// appended to, so nothing printed is ever lost.
+#ifndef VARN_PLATFORM_PRINT_PORT_ROUTE_H_
+#define VARN_PLATFORM_PRINT_PORT_ROUTE_H_
+
+#include <string>
+
+namespace varn::print {
+
+/// The destination of port 1..3 as described above.
+std::string PortTarget(int port);
+
+/// The destination of an unset port, given whether lp is available.
+std::string DefaultPortTarget(int port, bool lp_available);
+
+/// True when an executable named "lp" is found on the PATH.
+bool LpAvailable();
+
+}  // namespace varn::print
+
+#endif  // VARN_PLATFORM_PRINT_PORT_ROUTE_H_
