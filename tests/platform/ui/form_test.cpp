@@ -91,7 +91,7 @@ TEST(FormPictureTest, EachTemplateEditsAndShowsAsClassicEntry) {
       {"empty date", Value::Date(0), "", "011595", "D:19950115", "01/15/95"},
       {"date month retyped", Value::Date(sys::DayNumber(1995, 1, 15)), "", "12" + kEnter,
        "D:19951215", "12/15/95"},
-      {"date cleared", Value::Date(sys::DayNumber(1995, 1, 15)), "", kCtrlY + kEnter, "D:",
+      {"date cleared", Value::Date(sys::DayNumber(1995, 1, 15)), "", kCtrlY + kEnter, "D:        ",
        "  /  /"},
       {"insert", Value::Character("ABC "), "", kIns + "x" + kIns + kEnter, "C:xABC", "xABC"},
       {"insert refused when full", Value::Character("ABCD"), "", kIns + "x" + kIns + kEnter,
