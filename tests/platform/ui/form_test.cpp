@@ -8,6 +8,7 @@
 
 #include "platform/expr/variables.h"
 #include "platform/sys/date.h"
+#include "platform/sys/error.h"
 #include "platform/term/headless_backend.h"
 #include "platform/term/keys.h"
 #include "platform/ui/insert_mode.h"
@@ -132,6 +133,185 @@ TEST(FormPictureTest, ScrollWindowFollowsTheCursor) {
   // After seven characters the window shows positions 3..7, cursor on 7.
   EXPECT_EQ(f.snaps, (std::vector<std::string>{std::string(10, ' ') + "4567|14|XV",
                                                 std::string(10, ' ') + "12345|10|XV"}));
+}
+
+// Three fields as a payment entry has them: amount, check, type.
+struct ThreeFields : Fixture {
+  Form form{console};
+  int valid_calls = 0;
+  ThreeFields() {
+    vars.Set("XAMOUNT", Value::Number(10, 10, 2));
+    vars.Set("XCHECK", Value::Character("          "));
+    vars.Set("XTYPE", Value::Character("Regular "));
+    form.Get(5, 10, BindVariable(vars, "XAMOUNT"), "9999999.99").Valid([this] {
+      ++valid_calls;
+      return vars.GetNumber("XAMOUNT") != 0;
+    });
+    form.Get(6, 10, BindVariable(vars, "XCHECK"));
+    form.Get(7, 10, BindVariable(vars, "XTYPE"), "@!");
+  }
+  std::string Values() const {
+    return vars.Get("XAMOUNT").DebugString() + "," + vars.Get("XCHECK").DebugString() + "," +
+           vars.Get("XTYPE").DebugString();
+  }
+};
+
+TEST(FormReadTest, EndsOnEachEndingKeyWithThatKeyAsLastKey) {
+  struct Case {
+    const char* name;
+    std::vector<int> keys;
+    int last_key;
+    bool updated;
+    std::string values;
+  };
+  const std::string kStart = "N:10.00,C:          ,C:Regular ";
+  const std::vector<Case> cases = {
+      {"enter through all", {key::kEnter, key::kEnter, key::kEnter}, key::kEnter, false, kStart},
+      {"pgdn stores the field", {'5', key::kPgDn}, key::kPgDn, true,
+       "N:5.00,C:          ,C:Regular "},
+      {"pgup", {key::kDown, 'x', key::kPgUp}, key::kPgUp, true, "N:10.00,C:x         ,C:Regular "},
+      {"ctrl-w", {key::kCtrlW}, key::kCtrlW, false, kStart},
+      {"esc puts stored values back", {'5', key::kEnter, 'x', key::kEsc}, key::kEsc, false, kStart},
+      {"up on first stays", {key::kUp, '7', key::kCtrlW}, key::kCtrlW, true,
+       "N:7.00,C:          ,C:Regular "},
+      {"down on last stays, enter ends",
+       {key::kDown, key::kDown, key::kDown, 'm', key::kEnter}, key::kEnter, true,
+       "N:10.00,C:          ,C:MEGULAR "},
+      {"up goes back", {key::kDown, key::kDown, key::kUp, 'c', key::kPgDn}, key::kPgDn, true,
+       "N:10.00,C:c         ,C:Regular "},
+      {"same value typed is no update", {'1', '0', key::kPgDn}, key::kPgDn, false, kStart},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ThreeFields f;
+    for (int k : c.keys) f.backend->AddKey(k);
+    EXPECT_EQ(f.form.Read(), c.last_key);
+    EXPECT_EQ(f.form.last_key(), c.last_key);
+    EXPECT_EQ(f.console.last_key(), c.last_key);
+    EXPECT_EQ(f.form.updated(), c.updated);
+    EXPECT_EQ(f.Values(), c.values);
+    EXPECT_EQ(f.backend->keys_left(), 0u);
+  }
+}
+
+TEST(FormReadTest, RefusedFieldKeepsTheTypedTextAndTheOperator) {
+  ThreeFields f;
+  // 0 fails the test: Enter and PgDn both stay in the amount, showing 0.00.
+  f.Type("0" + kEnter + kSnapKey);
+  f.backend->AddKeys({key::kPgDn, kSnap, '3', key::kEnter, kSnap, key::kEsc});
+  f.form.Read();
+  EXPECT_EQ(f.snaps, (std::vector<std::string>{
+                         std::string(10, ' ') + "      0.00|10|XAMOUNT",
+                         std::string(10, ' ') + "      0.00|10|XAMOUNT",
+                         std::string(10, ' ') + "      3.00|10|XCHECK",
+                     }));
+  EXPECT_EQ(f.valid_calls, 3);
+  // Esc in the next field puts the amount back.
+  EXPECT_EQ(f.vars.Get("XAMOUNT").DebugString(), "N:10.00");
+  EXPECT_EQ(f.form.last_key(), key::kEsc);
+}
+
+TEST(FormReadTest, RangeAndDateRefusalsShowAMessageUntilTheNextKey) {
+  Fixture f;
+  f.console.Say(0, 0, "TITLE");
+  f.console.keyboard().Bind(key::kF8, [&](const term::WaitContext&) {
+    f.snaps.push_back(term::RowUtf8(f.console.screen(), 0));
+  });
+  Value day = Value::Number(1, 2, 0);
+  Value when = Value::Date(0);
+  Form form(f.console);
+  form.Get(5, 10, BindValue("XX", &day), "99").Range(1, 31);
+  form.Get(6, 10, BindValue("XDATE", &when));
+  f.backend->AddKeys({'4', '5', key::kF8, '1', key::kF8, '2'});  // 45 refused, 12 accepted
+  f.Type("133295");                                          // no 13th month
+  f.backend->AddKeys({key::kF8, key::kBackspace, key::kF8, key::kEsc});
+  EXPECT_EQ(form.Read(), key::kEsc);
+  EXPECT_EQ(f.snaps, (std::vector<std::string>{
+                         "TITLE" + std::string(62, ' ') + "Range: 1 - 31",
+                         "TITLE",  // gone after the next key
+                         "TITLE" + std::string(63, ' ') + "Invalid date",
+                         "TITLE",
+                     }));
+  EXPECT_EQ(day.DebugString(), "N:1");  // Esc put it back
+  EXPECT_FALSE(form.updated());
+}
+
+TEST(FormReadTest, BoundKeyEndsTheReadAtOnceKeepingTheTypedText) {
+  ThreeFields f;
+  f.console.keyboard().Bind(key::kF2, [](const term::WaitContext&) { ClearGets(); });
+  f.backend->AddKeys({key::kDown, 'a', 'b', key::kF2});
+  EXPECT_EQ(f.form.Read(), key::kF2);
+  EXPECT_EQ(f.console.last_key(), key::kF2);
+  EXPECT_EQ(f.Values(), "N:10.00,C:ab        ,C:Regular ");
+  EXPECT_TRUE(f.form.updated());
+  EXPECT_EQ(ActiveForm(), nullptr);
+  ClearGets();  // no read running: nothing happens
+}
+
+TEST(FormReadTest, HelpSeesTheFieldBeingReadAndFieldsShowEnhanced) {
+  ThreeFields f;
+  f.console.SetColour("W/N,N/W");
+  f.console.keyboard().set_reading_variable("BEFORE");
+  std::vector<std::string> seen;
+  f.console.keyboard().Bind(key::kF1, [&](const term::WaitContext& c) {
+    seen.push_back(c.variable);
+  });
+  f.backend->AddKeys({key::kF1, key::kEnter, key::kF1, key::kEnter, key::kF1, key::kEsc});
+  f.form.Read();
+  EXPECT_EQ(seen, (std::vector<std::string>{"XAMOUNT", "XCHECK", "XTYPE"}));
+  EXPECT_EQ(f.console.keyboard().reading_variable(), "BEFORE");
+  EXPECT_EQ(term::DumpAttrs(f.console.screen(), 7), "0-9 W/N|10-17 N/W|18-79 W/N");
+}
+
+TEST(FormReadTest, InsertModeIsSharedReadableAndToggled) {
+  Fixture f;
+  Value a = Value::Character("AB  ");
+  Value b = Value::Character("CD  ");
+  Form form(f.console);
+  form.Get(5, 10, BindValue("A", &a));
+  form.Get(6, 10, BindValue("B", &b));
+  ReadSettings settings;
+  settings.scoreboard = true;
+  f.console.keyboard().Bind(key::kF8, [&](const term::WaitContext&) {
+    f.snaps.push_back(term::RowUtf8(f.console.screen(), 0));
+  });
+  // Ins in the first field stays on in the second.
+  f.backend->AddKeys({key::kIns, key::kF8, 'x', key::kEnter, 'y', key::kEnter});
+  form.Read(settings);
+  EXPECT_TRUE(InsertMode());
+  EXPECT_EQ(a.DebugString(), "C:xAB ");
+  EXPECT_EQ(b.DebugString(), "C:yCD ");
+  EXPECT_EQ(f.snaps, std::vector<std::string>{std::string(60, ' ') + "Ins"});
+  EXPECT_TRUE(SetInsertMode(false));
+  EXPECT_FALSE(InsertMode());
+}
+
+TEST(FormReadTest, ValidityTextGoesThroughTheRegisteredCompiler) {
+  Fixture f;
+  f.vars.Set("X", Value::Number(0, 10, 0));
+  std::vector<std::string> compiled;
+  SetValidityCompiler([&](std::string_view text) -> Validity {
+    compiled.emplace_back(text);
+    return [&] { return f.vars.GetNumber("X") != 0; };
+  });
+  Form form(f.console);
+  form.Get(5, 10, BindVariable(f.vars, "x")).Valid("x<>0");
+  f.backend->AddKeys({key::kEnter, '4', key::kEnter});
+  form.Read();
+  EXPECT_EQ(compiled, std::vector<std::string>{"x<>0"});
+  EXPECT_EQ(f.vars.GetNumber("X"), 4);
+  SetValidityCompiler(nullptr);
+  EXPECT_THROW(form.field(0).Valid("x<>0"), sys::RunError);
+}
+
+TEST(FormTest, SayThroughAPicture) {
+  Fixture f;
+  SayPicture(f.console, 6, 46, Value::Number(1234.5, 10, 2), "9999999.99");
+  SayPicture(f.console, 6, 67, Value::Number(123456789, 10, 2), "9999999.99");
+  SayPicture(f.console, 5, 27, Value::Number(3, 1, 0), "9");
+  EXPECT_EQ(Shown(f, 6), std::string(46, ' ') + "   1234.50" + std::string(11, ' ') +
+                             "*******.**");
+  EXPECT_EQ(Shown(f, 5), std::string(27, ' ') + "3");
 }
 
 }  // namespace
