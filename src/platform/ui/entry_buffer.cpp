@@ -152,7 +152,11 @@ void EntryBuffer::MoveTo(int pos) {
 
 void EntryBuffer::ClearAll() {
   for (size_t i = 0; i < text_.size(); ++i) {
-    if (editable_[i]) text_[i] = ' ';
+    if (editable_[i]) {
+      text_[i] = ' ';
+    } else if (type_ == 'N' && (mask_[i] == '.' || mask_[i] == ',')) {
+      text_[i] = mask_[i];  // an overflowing number showed "*" here too
+    }
   }
   MoveTo(first_);
 }

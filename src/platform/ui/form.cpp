@@ -157,11 +157,15 @@ int Form::Read(const ReadSettings& settings) {
   while (index < n && !editable(index)) ++index;
   if (index == n) return 0;
 
+  bool entering = true;
   for (;;) {
     Field& f = *fields_[index];
-    // The field starts from its variable as it is now: a test of an earlier
-    // field may have changed it.
-    f.buffer_->Reset(f.binding_->Get());
+    if (entering) {
+      // A field starts from its variable as it is now: a test of an earlier
+      // field may have changed it. A refused field keeps its text instead.
+      f.buffer_->Reset(f.binding_->Get());
+      entering = false;
+    }
     kb.set_reading_variable(f.binding_->name());
     const Exit exit = EditField(f, settings);
     if (exit == Exit::kEscape) {
@@ -224,7 +228,8 @@ int Form::Read(const ReadSettings& settings) {
       last_key_ = console_.last_key();
       break;
     }
-    index = next;
+    entering = next != index;
+    if (entering) index = next;
   }
   for (int i = 0; i < n && !updated_; ++i) {
     if (stored_[i] && !fields_[i]->binding_->Get().SameAs(originals[i])) updated_ = true;

@@ -7,6 +7,8 @@ bool insert_mode = false;
 
 bool InsertMode() { return insert_mode; }
 
+bool* InsertModeSwitch() { return &insert_mode; }
+
 bool SetInsertMode(bool on) {
   const bool previous = insert_mode;
   insert_mode = on;

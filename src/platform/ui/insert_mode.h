@@ -9,6 +9,9 @@ namespace varn::ui {
 bool InsertMode();
 /// Sets the mode; returns the previous one.
 bool SetInsertMode(bool on);
+/// The switch itself, for widgets that take a pointer to the program's
+/// insert mode (the text editor's options).
+bool* InsertModeSwitch();
 /// Switches the mode over; returns the new one.
 inline bool ToggleInsertMode() { return !SetInsertMode(!InsertMode()); }
 

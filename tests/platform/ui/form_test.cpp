@@ -82,6 +82,10 @@ TEST(FormPictureTest, EachTemplateEditsAndShowsAsClassicEntry) {
       {"thousands with decimals kept", Value::Number(1234.5, 12, 2), "999,999,999.99", kEnter,
        "N:1234.50", "      1,234.50"},
       {"number without picture", Value::Number(8, 4, 1), "", "12" + kEnter, "N:12.0", "12.0"},
+      {"overflow retyped", Value::Number(123456, 5, 2), "99.99", "7" + kEnter, "N:7.00",
+       " 7.00"},
+      {"overflow left alone", Value::Number(123456, 5, 2), "99.99", kEnter, "N:123456.00",
+       "**.**"},
       {"x template", Value::Character("GROUP A "), "XXXXXXXX", "B" + kEnter, "C:BROUP A ",
        "BROUP A"},
       {"literal skipped", Value::Character("            "), "XXXXX-XXXXXX", "12345678901",
@@ -215,7 +219,8 @@ TEST(FormReadTest, RangeAndDateRefusalsShowAMessageUntilTheNextKey) {
   Fixture f;
   f.console.Say(0, 0, "TITLE");
   f.console.keyboard().Bind(key::kF8, [&](const term::WaitContext&) {
-    f.snaps.push_back(term::RowUtf8(f.console.screen(), 0));
+    f.snaps.push_back(term::RowUtf8(f.console.screen(), 0) + "|" +
+                      term::RowUtf8(f.console.screen(), 6).substr(10));
   });
   Value day = Value::Number(1, 2, 0);
   Value when = Value::Date(0);
@@ -226,11 +231,12 @@ TEST(FormReadTest, RangeAndDateRefusalsShowAMessageUntilTheNextKey) {
   f.Type("133295");                                          // no 13th month
   f.backend->AddKeys({key::kF8, key::kBackspace, key::kF8, key::kEsc});
   EXPECT_EQ(form.Read(), key::kEsc);
+  // The refused date stays as typed, to be corrected.
   EXPECT_EQ(f.snaps, (std::vector<std::string>{
-                         "TITLE" + std::string(62, ' ') + "Range: 1 - 31",
-                         "TITLE",  // gone after the next key
-                         "TITLE" + std::string(63, ' ') + "Invalid date",
-                         "TITLE",
+                         "TITLE" + std::string(62, ' ') + "Range: 1 - 31|  /  /",
+                         "TITLE|  /  /",  // gone after the next key
+                         "TITLE" + std::string(63, ' ') + "Invalid date|13/32/95",
+                         "TITLE|13/32/5",  // Backspace from the last position
                      }));
   EXPECT_EQ(day.DebugString(), "N:1");  // Esc put it back
   EXPECT_FALSE(form.updated());
