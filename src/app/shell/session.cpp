@@ -1,5 +1,7 @@
 #include "app/shell/session.h"
 
+#include "platform/ui/form.h"
+
 namespace varn::app {
 
 /// Console output of the print layer lands on the console.
@@ -23,6 +25,12 @@ Session::Session(std::unique_ptr<term::ConsoleBackend> backend, std::unique_ptr<
   sink_ = std::make_unique<ConsoleSink>(console_);
   out_ = std::make_unique<print::OutputRouter>(sink_.get());
   console_.keyboard().set_procedure_provider([this] { return procs_.Top().name; });
+  // Validity tests given as text ("x<>0", "okgroup(xtemp1)") are compiled
+  // when the field is set up and evaluated each time the field is left.
+  ui::SetValidityCompiler([this](std::string_view text) -> ui::Validity {
+    auto compiled = std::make_shared<expr::Expression>(expr::Expression::Compile(text, context_));
+    return [compiled] { return compiled->EvaluateLogical(); };
+  });
 }
 
 Session::~Session() = default;
