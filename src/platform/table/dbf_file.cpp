@@ -201,6 +201,13 @@ void DbfFile::WriteRecord(uint32_t n, const char* buf) {
   changed_ = true;
 }
 
+void DbfFile::WriteRecords(uint32_t first, uint32_t count, const char* buf) {
+  RequireWritable();
+  WriteAt(fd_, buf, static_cast<size_t>(count) * record_length_,
+          header_length_ + static_cast<off_t>(first - 1) * record_length_, path_);
+  changed_ = true;
+}
+
 uint32_t DbfFile::AppendRecord(const char* buf) {
   RequireWritable();
   std::unique_ptr<ScopedRangeLock> append_lock;

@@ -84,6 +84,8 @@ class DbfFile {
   uint32_t ReadRecords(uint32_t first, uint32_t count, char* buf);
   /// Writes record n (REQUIRES: 1 <= n <= count).
   void WriteRecord(uint32_t n, const char* buf);
+  /// Writes `count` consecutive records from `first` in one call.
+  void WriteRecords(uint32_t first, uint32_t count, const char* buf);
   /// Adds `buf` as a new last record and returns its number. Takes the append
   /// lock around the count, the write and the header update; in shared use
   /// the new record stays locked by this open.

@@ -95,7 +95,9 @@ uint32_t WorkArea::LastInOrder() {
 }
 
 uint32_t WorkArea::NextInOrder(uint32_t n) {
-  if (order_ == 0) return n < dbf_->RecordCount(true) ? n + 1 : 0;
+  // The file length is asked only at the last known record: another
+  // station may have appended since.
+  if (order_ == 0) return n < dbf_->RecordCount(false) || n < dbf_->RecordCount(true) ? n + 1 : 0;
   std::vector<char> key;
   ComputeKey(*orders_[order_ - 1], key);
   return orders_[order_ - 1]->Next(key.data(), n);
@@ -290,9 +292,10 @@ void WorkArea::AppendBlank() {
   recno_ = dbf_->AppendRecord(record_.data());
   original_ = record_;
   eof_ = bof_ = false;
+  // Its keys go into the indexes when the record is written (left,
+  // unlocked or committed), once it has its values.
   appended_ = true;
-  dirty_ = true;  // the keys of the new record still have to go in
-  Flush();
+  dirty_ = true;
   Moved();
 }
 
@@ -374,6 +377,9 @@ void WorkArea::Pack() {
   uint32_t kept = 0;
   for (uint32_t first = 1; first <= count; first += kChunk) {
     uint32_t got = dbf_->ReadRecords(first, kChunk, chunk.data());
+    // Survivors are moved together to the front of the chunk and written
+    // with one call; they never land beyond what has been read.
+    uint32_t in_chunk = 0;
     for (uint32_t i = 0; i < got; ++i) {
       char* rec = chunk.data() + static_cast<size_t>(i) * len;
       if (rec[0] == '*') continue;
@@ -389,9 +395,14 @@ void WorkArea::Pack() {
           std::memcpy(rec + fields()[f].offset, moved ? buf : "          ", 10);
         }
       }
-      ++kept;
-      if (kept != first + i || packed_memo) dbf_->WriteRecord(kept, rec);
+      char* dest = chunk.data() + static_cast<size_t>(in_chunk) * len;
+      if (dest != rec) std::memmove(dest, rec, len);
+      ++in_chunk;
     }
+    if (in_chunk > 0 && (kept + 1 != first || in_chunk != got || packed_memo)) {
+      dbf_->WriteRecords(kept + 1, in_chunk, chunk.data());
+    }
+    kept += in_chunk;
   }
   dbf_->Truncate(kept);
   if (memo_) {

@@ -1,0 +1,182 @@
+// Times the table engine on the generated member table.
+//
+//   table_bench [rows] [data directory] [appends]
+//
+// Builds the table when it is missing (bench/data/ by default), then reports:
+// the six member indexes built in one pass, the phone key alone, random seeks,
+// prefix seeks, a pass in NAME order, locked updates, appends with six open
+// indexes under the file lock, and pack with a tenth of the records deleted.
+// The table is opened shared, as the stations use it; pack needs exclusive use.
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "member_generator.h"
+#include "platform/expr/expression.h"
+#include "platform/sys/clock.h"
+#include "platform/sys/date.h"
+#include "platform/table/work_areas.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using varn::table::OpenOptions;
+using varn::table::WorkArea;
+using varn::table::WorkAreas;
+
+double Seconds(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+long PeakRssMb() {
+  rusage u;
+  getrusage(RUSAGE_SELF, &u);
+  return u.ru_maxrss / 1024;
+}
+
+void Report(const char* what, double seconds, const char* target) {
+  std::printf("%-46s %9.3f s   (target %s)\n", what, seconds, target);
+  std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const uint32_t rows = argc > 1 ? static_cast<uint32_t>(std::stoul(argv[1])) : 1000000;
+  const std::string dir = argc > 2 && argv[2][0] ? argv[2] : std::string(VARN_BENCH_DATA);
+  const int appends = argc > 3 ? std::stoi(argv[3]) : 10000;
+  std::filesystem::create_directories(dir);
+  const std::string table = dir + "/MEMBERS" + std::to_string(rows) + ".DBF";
+  varn::sys::SystemClock clock;
+  if (!std::filesystem::exists(table)) {
+    auto start = Clock::now();
+    varn::bench::WriteMemberTable(table, rows, clock.Today());
+    std::printf("generated %u rows in %.2f s\n", rows, Seconds(start));
+  }
+  const std::string work = dir + "/work.DBF";
+  std::filesystem::copy_file(table, work, std::filesystem::copy_options::overwrite_existing);
+
+  varn::expr::VariableStore variables;
+  varn::expr::Context context;
+  context.variables = &variables;
+  WorkAreas areas(clock, context);
+  OpenOptions shared;
+  if (!areas.Use(work, shared)) return 1;
+  WorkArea& t = areas.Current();
+
+  const std::vector<std::string> keys = {"MEMBER", "NAME", "FIRSTNAME",
+                                         "RIGHT(space(4)+RTRIM(PHONE1),4)", "ZIP", "GROUP"};
+  const std::vector<std::string> files = {dir + "/MEMBERS", dir + "/MEMBNAME", dir + "/MEMB1ST",
+                                          dir + "/MEMBPHON", dir + "/MEMBZIP", dir + "/MEMBGRP"};
+  std::printf("rows: %u\n", t.RecCount());
+
+  // Per-record costs: reading records against evaluating the phone key.
+  {
+    auto expression = areas.Compile(keys[3]);
+    auto start = Clock::now();
+    uint64_t sum = 0;
+    for (t.Goto(1); !t.Eof(); t.Skip()) sum += t.Raw(0)[1];
+    double read = Seconds(start);
+    std::vector<std::string> none;
+    start = Clock::now();
+    areas.BuildIndexes({dir + "/scratch"}, {"MEMBER"});
+    double build_field = Seconds(start);
+    t.Goto(1);
+    start = Clock::now();
+    for (uint32_t n = 0; n < 200000; ++n) sum += expression.Evaluate().text()[0];
+    double eval = Seconds(start) / 200000;
+    std::printf("record read (skip in record order)     %7.1f ns/record\n", read * 1e9 / rows);
+    std::printf("phone key evaluation                   %7.1f ns/record\n", eval * 1e9);
+    std::printf("MEMBER index build (field key)         %7.1f ns/record  (checksum %llu)\n",
+                build_field * 1e9 / rows, static_cast<unsigned long long>(sum % 10));
+  }
+
+  auto start = Clock::now();
+  areas.BuildIndexes({files[3]}, {keys[3]});
+  Report("phone key index alone", Seconds(start), "0.45 s");
+
+  start = Clock::now();
+  areas.BuildIndexes(files, keys);
+  Report("six member indexes (one pass)", Seconds(start), "1.4 s");
+  std::printf("peak memory so far: %ld MB (target < 100 MB)\n", PeakRssMb());
+
+  areas.OpenIndexes(files);
+  std::mt19937 random(4711);
+  std::vector<std::string> members, prefixes;
+  for (int i = 0; i < 100000; ++i) {
+    uint64_t n = 1 + random() % rows;
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "M%07llu", static_cast<unsigned long long>(n * 48271 % 1000003));
+    members.push_back(buf);
+    std::string p(3, 'A');
+    p[0] = static_cast<char>('A' + random() % 26);
+    p[1] = static_cast<char>('a' + random() % 26);
+    p[2] = static_cast<char>('a' + random() % 26);
+    prefixes.push_back(p);
+  }
+  t.SetOrder(1);
+  int found = 0;
+  start = Clock::now();
+  for (const std::string& m : members) found += t.Seek(m);
+  Report("100,000 seeks on MEMBER", Seconds(start), "0.13 s");
+  if (found != 100000) std::printf("  (only %d found!)\n", found);
+  t.SetOrder(2);
+  found = 0;
+  start = Clock::now();
+  for (const std::string& p : prefixes) found += t.Seek(p);
+  Report("100,000 three-letter prefix seeks on NAME", Seconds(start), "0.13 s");
+  std::printf("  (%d found)\n", found);
+
+  const int group = t.FieldIndex("GROUP"), balance = t.FieldIndex("BALANCE");
+  start = Clock::now();
+  long count = 0;
+  double sum = 0;
+  for (t.GoTop(); !t.Eof(); t.Skip()) {
+    if (t.Raw(group).substr(0, 5) == "ALPHA") ++count;
+    sum += t.GetNumber(balance);
+  }
+  Report("pass in NAME order (count GROUP, sum BALANCE)", Seconds(start), "1.0 s");
+  std::printf("  (%ld ALPHA, balance %.2f)\n", count, sum);
+
+  start = Clock::now();
+  for (int i = 0; i < 10000; ++i) {
+    t.Goto(1 + random() % rows);
+    if (!t.LockRecord()) return 2;
+    t.PutNumber(balance, t.GetNumber(balance) + 1);
+    t.Unlock();
+  }
+  Report("10,000 lock/replace/unlock updates", Seconds(start), "0.031 s");
+
+  start = Clock::now();
+  for (int i = 0; i < appends; ++i) {
+    if (!t.LockFile()) return 3;
+    t.AppendBlank();
+    t.PutString(0, "N" + std::to_string(i));
+    t.PutString(1, "Appended");
+    t.Unlock();
+  }
+  Report("10,000 appends, six indexes, file lock each", Seconds(start), "0.23 s");
+
+  areas.Close();
+  OpenOptions exclusive;
+  exclusive.exclusive = true;
+  if (!areas.Use(work, exclusive)) return 4;
+  WorkArea& x = areas.Current();
+  for (uint32_t n = 10; n <= x.RecCount(); n += 10) {
+    x.Goto(n);
+    x.Delete();
+  }
+  x.Commit();
+  start = Clock::now();
+  x.Pack();
+  Report("pack with 10% deleted (no index open)", Seconds(start), "0.31 s");
+  std::printf("records after pack: %u\n", x.RecCount());
+  std::printf("peak memory: %ld MB\n", PeakRssMb());
+  return 0;
+}
