@@ -20,7 +20,7 @@ constexpr uint32_t kChunkEntries = 65536;
 // those bytes as unsigned, and most keys differ within them.
 inline uint64_t Prefix(const char* key, int key_size) {
   uint64_t v = 0;
-  std::memcpy(&v, key, key_size >= 8 ? 8 : size_t(key_size));
+  if (key_size >= 8) std::memcpy(&v, key, 8); else std::memcpy(&v, key, size_t(key_size));
   return __builtin_bswap64(v);
 }
 
@@ -32,15 +32,23 @@ struct SortItem {
 
 }  // namespace
 
+// Until sealed, entries are in arrival order. Sealing sorts them: keys (and
+// explicit record numbers) are moved into key order so the merge reads them
+// sequentially, and `arrival` keeps each entry's arrival position, which
+// gives its record number while those run first_recno, +1, ...
 struct BulkBuilder::Chunk {
   std::vector<char> keys;
-  std::vector<uint32_t> recnos;  // empty while they run first_recno, +1, ...
-  std::vector<uint16_t> order;   // positions in key order, once sealed
+  std::vector<uint32_t> recnos;   // empty while they run first_recno, +1, ...
+  std::vector<uint16_t> arrival;  // once sealed with implicit record numbers
   uint32_t first_recno = 0;
   uint32_t n = 0;
-  bool rising = true;            // record numbers only grow
+  bool rising = true;             // record numbers only grow
+  bool sealed = false;
 
-  uint32_t recno(uint32_t i) const { return recnos.empty() ? first_recno + i : recnos[i]; }
+  uint32_t recno(uint32_t i) const {
+    if (!recnos.empty()) return recnos[i];
+    return first_recno + (sealed ? arrival[i] : i);
+  }
   const char* key(uint32_t i, int ks) const { return keys.data() + size_t(i) * size_t(ks); }
 };
 
@@ -87,7 +95,9 @@ void BulkBuilder::Add(const char* key, uint32_t recno) {
     if (c.n > 0 && recno <= c.recnos.back()) c.rising = false;
     c.recnos.push_back(recno);
   }
-  c.keys.insert(c.keys.end(), key, key + ks);
+  size_t at = c.keys.size();
+  c.keys.resize(at + size_t(ks));
+  std::memcpy(c.keys.data() + at, key, size_t(ks));
   ++c.n;
   ++count_;
 }
@@ -135,8 +145,17 @@ void BulkBuilder::Seal(Chunk& c) {
       s = e;
     }
   }
-  c.order.resize(n);
-  for (uint32_t i = 0; i < n; ++i) c.order[i] = uint16_t(a[i].pos);
+  std::vector<char> sorted(c.keys.size());
+  for (uint32_t i = 0; i < n; ++i)
+    std::memcpy(sorted.data() + size_t(i) * size_t(ks), c.key(a[i].pos, ks), size_t(ks));
+  c.keys.swap(sorted);
+  if (c.recnos.empty()) {
+    c.arrival.resize(n);
+    for (uint32_t i = 0; i < n; ++i) c.arrival[i] = uint16_t(a[i].pos);
+  } else {
+    for (uint32_t i = 0; i < n; ++i) c.recnos[i] = a[i].recno;
+  }
+  c.sealed = true;
 }
 
 // Streams every entry in (key, record) order into sink(key, recno), merging
@@ -161,10 +180,9 @@ void BulkBuilder::Merge(Sink&& sink) {
   };
   auto load = [&](Head& h) {
     const Chunk& c = *chunks_[h.chunk];
-    uint32_t i = c.order[h.pos];
-    h.key = c.key(i, ks);
+    h.key = c.key(h.pos, ks);
     h.prefix = Prefix(h.key, ks);
-    h.recno = c.recno(i);
+    h.recno = c.recno(h.pos);
   };
   std::vector<Head> heap;
   for (uint32_t k = 0; k < chunks_.size(); ++k) {
@@ -199,7 +217,7 @@ void BulkBuilder::Merge(Sink&& sink) {
 
 bool BulkBuilder::Write(const std::string& path, const Progress& progress) {
   const int ks = params_.key_size;
-  if (!chunks_.empty() && chunks_.back()->order.empty()) Seal(*chunks_.back());
+  if (!chunks_.empty() && !chunks_.back()->sealed) Seal(*chunks_.back());
   uint64_t total = count_;
   if (params_.unique) {
     total = 0;
