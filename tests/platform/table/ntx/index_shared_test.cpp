@@ -54,11 +54,17 @@ TEST(NtxSharedTest, OpenModesExcludeEachOther) {
   EXPECT_EQ(b->KeyCount(), 10u);
 }
 
-TEST(NtxSharedTest, EachStationSeesTheOthersChanges) {
+class NtxStationsTest : public ::testing::TestWithParam<bool> {};
+
+// With lock-free reads a cached tree is used without the lock for as long as
+// the header says nothing changed; the other station's changes must still
+// show at once.
+TEST_P(NtxStationsTest, EachStationSeesTheOthersChanges) {
   varn::testing::ScratchDir dir;
   std::set<Entry> model = BuildNumbered("T.NTX", 300);
-  auto a = Index::Open("T.NTX", {.shared = true});
-  auto b = Index::Open("T.NTX", {.shared = true});
+  const OpenOptions options{.shared = true, .lock_free_reads = GetParam()};
+  auto a = Index::Open("T.NTX", options);
+  auto b = Index::Open("T.NTX", options);
   ASSERT_NE(a, nullptr);
   ASSERT_NE(b, nullptr);
 
@@ -104,6 +110,8 @@ TEST(NtxSharedTest, EachStationSeesTheOthersChanges) {
   std::string header = testing::FileBytes("T.NTX").substr(0, 4);
   EXPECT_EQ(uint8_t(header[2]) | uint8_t(header[3]) << 8, (1 + 2 + 1500) % 65536);
 }
+
+INSTANTIATE_TEST_SUITE_P(LockFreeReads, NtxStationsTest, ::testing::Bool());
 
 // Readers wait for the index lock byte that a writing station holds, taken
 // as an open-file-description lock, so even another open in this process
