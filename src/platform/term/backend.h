@@ -31,6 +31,12 @@ class ConsoleBackend {
   /// it again and repaint.
   virtual void Suspend() {}
   virtual void Resume(Screen& screen) { screen.MarkAllDirty(); }
+  /// Starts turning mouse activity into keys in the type-ahead. Returns
+  /// false when the terminal has no mouse; the program then works from the
+  /// keyboard alone.
+  virtual bool MouseOn() { return false; }
+  /// Stops it: mouse activity gives no keys afterwards.
+  virtual void MouseOff() {}
 };
 
 }  // namespace varn::term

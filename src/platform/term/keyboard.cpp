@@ -43,14 +43,21 @@ bool Keyboard::RunBinding(int key) {
   // Copy: the procedure may rebind or unbind its own key while it runs.
   KeyBinding binding = it->second;
   WaitContext context = CurrentContext();
+  // A binding running inside a wait of another binding keeps its own request
+  // to end a wait apart from the outer one's.
+  const bool outer_end_wait = end_wait_;
+  end_wait_ = false;
   ++binding_depth_;
   try {
     binding(context);
   } catch (...) {
     --binding_depth_;
+    end_wait_ = outer_end_wait;
     throw;
   }
   --binding_depth_;
+  binding_ended_wait_ = end_wait_;
+  end_wait_ = outer_end_wait;
   return true;
 }
 
@@ -80,7 +87,7 @@ int Keyboard::Wait(double seconds) {
         return 0;
       }
     }
-    if (RunBinding(k)) continue;
+    if (RunBinding(k) && !binding_ended_wait_) continue;
     last_key_ = k;
     return k;
   }

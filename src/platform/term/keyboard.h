@@ -59,6 +59,13 @@ class Keyboard {
   bool IsBound(int key) const { return bindings_.count(key) != 0; }
   /// Runs a key's binding as a wait would. False when the key is unbound.
   bool RunBinding(int key);
+  /// Called by a running binding: once it returns, the wait that ran it
+  /// returns the bound key (which becomes the last key) instead of waiting
+  /// on. A key bound to "end the form now" needs this. No effect outside a
+  /// binding.
+  void EndWaitAfterBinding() {
+    if (binding_depth_ > 0) end_wait_ = true;
+  }
 
   /// The application's current procedure, asked when no widget has named
   /// its own wait.
@@ -87,6 +94,8 @@ class Keyboard {
   std::string reading_variable_;
   std::function<void()> before_wait_;
   int binding_depth_ = 0;
+  bool end_wait_ = false;           // asked by the binding running now
+  bool binding_ended_wait_ = false;  // asked by the binding that just returned
 };
 
 /// Names a widget's wait for as long as it lives.

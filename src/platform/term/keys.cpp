@@ -29,6 +29,13 @@ int FunctionKey(int n) {
   return 0;
 }
 
+int FunctionKey(int n, FnModifier modifier) {
+  const int m = static_cast<int>(modifier);
+  if (n == 11 || n == 12) return -40 - 2 * m - (n - 11);
+  if (n < 1 || n > 10) return 0;
+  return m == 0 ? FunctionKey(n) : -10 * m + 1 - n;
+}
+
 std::string KeyName(int code) {
   switch (code) {
     case key::kNone: return "none";
@@ -57,6 +64,13 @@ std::string KeyName(int code) {
     default: break;
   }
   if (code <= -1 && code >= -9) return "F" + std::to_string(1 - code);
+  static constexpr const char* kModifierNames[] = {"", "Shift-", "Ctrl-", "Alt-"};
+  for (int m = 1; m < 4; ++m)
+    for (int n = 1; n <= 12; ++n)
+      if (FunctionKey(n, static_cast<FnModifier>(m)) == code)
+        return kModifierNames[m] + ("F" + std::to_string(n));
+  if (code == FunctionKey(11, FnModifier::kNone)) return "F11";
+  if (code == FunctionKey(12, FnModifier::kNone)) return "F12";
   if (char l = LetterOfAltKey(code)) return std::string("Alt-") + l;
   if (code > 0 && code < 32) return "Ctrl-" + std::string(1, static_cast<char>('@' + code));
   if (code >= 32 && code < 256) return "'" + std::string(1, static_cast<char>(code)) + "'";

@@ -89,6 +89,11 @@ int AltKeyOf(char letter);
 char LetterOfAltKey(int code);
 /// Function key Fn (1..10) as its classic code.
 int FunctionKey(int n);
+enum class FnModifier { kNone, kShift, kCtrl, kAlt };
+/// Function key Fn (1..12) held with a modifier, in the classic numbering:
+/// Shift-F1..F10 -10..-19, Ctrl -20..-29, Alt -30..-39; F11/F12 -40/-41,
+/// Shift -42/-43, Ctrl -44/-45, Alt -46/-47. 0 for any other n.
+int FunctionKey(int n, FnModifier modifier);
 /// A readable name for a code, for tests and the key-test screen ("F1", "Alt-P", "'a'").
 std::string KeyName(int code);
 

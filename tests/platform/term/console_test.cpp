@@ -87,5 +87,26 @@ TEST(ConsoleTest, ColourAndConsoleOutput) {
   EXPECT_EQ(f.backend->tones(), (std::vector<HeadlessBackend::ToneRecord>{{440, 2}}));
 }
 
+TEST(ConsoleTest, BindingCanEndTheWaitItInterrupted) {
+  Fixture f;
+  Keyboard& kb = f.console.keyboard();
+  std::vector<int> inner;
+  // F2 ends its wait; F3 asks for that too, but first runs a wait of its
+  // own in which F2 ends only that inner wait.
+  kb.Bind(key::kF2, [&](const WaitContext&) { kb.EndWaitAfterBinding(); });
+  kb.Bind(key::kF3, [&](const WaitContext&) {
+    kb.EndWaitAfterBinding();
+    inner.push_back(f.console.WaitKey(0));
+  });
+  f.backend->AddKeys({key::kF2, key::kF3, key::kF2, key::kF1, 'z'});
+  EXPECT_EQ(f.console.WaitKey(0), key::kF2);
+  EXPECT_EQ(f.console.last_key(), key::kF2);
+  EXPECT_EQ(f.console.WaitKey(0), key::kF3);
+  EXPECT_EQ(inner, std::vector<int>{key::kF2});
+  kb.EndWaitAfterBinding();  // outside a binding: no effect
+  EXPECT_EQ(f.console.WaitKey(0), key::kF1);
+  EXPECT_EQ(f.console.WaitKey(0), 'z');
+}
+
 }  // namespace
 }  // namespace varn::term

@@ -1,0 +1,186 @@
+#include "app/shell/settings.h"
+
+#include <algorithm>
+
+#include "platform/sys/files.h"
+#include "platform/sys/path.h"
+#include "platform/table/mem_file.h"
+
+namespace varn::app {
+
+const std::array<const char*, 18> kArrMisc = {
+    "APPEND FROM      ", "BROWSE DATABASES ", "COPY (.DBF) TO   ", "CREATE DATABASE  ",
+    "DELETE RECORDS   ", "ERASE FILE       ", "EXIT TO DOS      ", "INDEX A DATABASE ",
+    "LIST FIELDS      ", "PACK DATABASE    ", "MODIFY DATABASE  ", "RECALL RECORDS   ",
+    "RETURN TO MENU   ", "RUN (DOS COMMAND)", "SIMPLE EDITOR    ", "SORT DATABASE    ",
+    "TYPE (PRINT) FILE", "ZAP DATABASE     "};
+
+const std::array<const char*, 33> kArrCon = {
+    "Association Name    ", "Association Address ", "Association Phone   ",
+    "Last Member Number  ", "Next Due Date       ", "Default Type        ",
+    "Default Group       ", "Default Class Code  ", "Customer Location   ",
+    "Current Directory   ", "Form Letter Location", "Payment Port        ",
+    "Payment Copies      ", "Auto Print Payments ", "Balance On Receipt  ",
+    "Default Pay Comment ", "Statement Port      ", "Statement Copies    ",
+    "Default Stmt Comment", "Invoice Port        ", "Invoice Copies      ",
+    "Auto Print Invoice  ", "Default Invc Comment", "Labels Port         ",
+    "Auto Print Labels   ", "Report Printer Type ", "Report Printer Port ",
+    "Visual Indexing     ", "Auto Daily Indexing ", "Payment Title       ",
+    "Invoice Title       ", "Color               ", "High Intensity      "};
+
+const std::array<const char*, 18> kColourNames = {
+    "INVERSE", "BINVERSE", "BINVERSE2", "INVERSE1", "INVERSE2", "YELLOW",
+    "CYAN",    "RED",      "BLUE",      "WHITE",    "RBLINK",   "WBLINK",
+    "MBLINK",  "GBLINK",   "YBLINK",    "CBLINK",   "GREEN",    "MAGENTA"};
+
+namespace {
+
+std::string Pad(std::string_view text, size_t width) {
+  std::string s(text.substr(0, width));
+  s.resize(width, ' ');
+  return s;
+}
+
+// The three colour sets, in the order of kColourNames: bright, normal, and
+// the monochrome standard/enhanced pair.
+struct ColourRow {
+  const char* bright;
+  const char* normal;
+  const char* mono;
+};
+constexpr ColourRow kColourSets[18] = {
+    {"W+/R,n/w,n/w,,n/w", "W/R,n/w,n/w,,n/w", "N/W,N/W"},
+    {"W+*/R,n/w,n/w,,n/w", "W*/R,n/w,n/w,,n/w", "N*/W,N/W"},
+    {"W+*/B,n/w,n/w,,n/w", "W*/B,n/w,n/w,,n/w", "N*/W,N/W"},
+    {"N/R,n/w,n/w,,n/w", "N/R,n/w,n/w,,n/w", "N/W,N/W"},
+    {"W+/B,n/w,n/w,,n/w", "W/B,n/w,n/w,,n/w", "N/W,N/W"},
+    {"RG+/n,n/w,n/w,,n/w", "RG/n,n/w,n/w,,n/w", "W/N,N/W"},
+    {"BG+/n,n/w,n/w,,n/w", "BG/n,n/w,n/w,,n/w", "W/N,N/W"},
+    {"R+/n,n/W,n/w,,n/w", "R/n,n/W,n/w,,n/w", "W/N,N/W"},
+    {"B+/n,n/w,n/w,,n/w", "B/n,n/w,n/w,,n/w", "W/N,N/W"},
+    {"W+/n,n/w,n/w,,n/w", "W/n,n/w,n/w,,n/w", "W/N,N/W"},
+    {"R+*/n,n/w,n/w,,n/w", "R*/n,n/w,n/w,,n/w", "W*/N,N/W"},
+    {"W+*/n,n/w,n/w,,n/w", "W*/n,n/w,n/w,,n/w", "W*/N,N/W"},
+    {"BR+*/n,n/w,n/w,,n/w", "BR*/n,n/w,n/w,,n/w", "W*/N,N/W"},
+    {"G+*/n,n/w,n/w,,n/w", "G*/n,n/w,n/w,,n/w", "W*/N,N/W"},
+    {"RG+*/n,n/w,n/w,,n/w", "RG*/n,n/w,n/w,,n/w", "W*/N,N/W"},
+    {"BG+*/n,n/w,n/w,,n/w", "BG*/n,n/w,n/w,,n/w", "W*/N,N/W"},
+    {"G+/n,n/w,n/w,,n/w", "G/n,n/w,n/w,,n/w", "W/N,N/W"},
+    {"BR+/n,n/w,n/w,,n/w", "BR/n,n/w,n/w,,n/w", "W/N,N/W"},
+};
+
+// Globals declared at start that hold logical false until assigned.
+constexpr const char* kWorkGlobals[] = {
+    "NUMLINES", "DA_START", "DA_END", "KEYSTROKE", "ARRTEMP", "ARRTEMP1", "ARRTEMP2",
+    "ARRTEMP3", "ARRTEMP4", "NUM",    "X",        "RC",        "TEMP",    "XTEMP",
+    "CC",       "H",        "OPT1",   "TDATE",    "TDATE1",    "XNAME",   "GET_DATA"};
+
+}  // namespace
+
+void PUBLIC(Session& s) {
+  for (const char* name : kColourNames) s.SetFlag(name, false);
+  for (const char* name : kWorkGlobals) s.SetFlag(name, false);
+  term::Console& con = s.con();
+  con.ClearRect(term::Rect{24, 0, 24, 79});
+  con.Say(24, 0, "Loading arrays and checking databases & indexes...");
+  s.SetText("THEUSER", "");
+  s.SetText("P_EXCLUDE", "#");
+}
+
+void SetDefaultSettings(Session& s) {
+  s.SetText("D_NAME", Pad("Your Organization", 30));
+  s.SetText("D_ADDR1", Pad("Attn: Memberships", 30));
+  s.SetText("D_ADDR2", Pad("P.O. Box 5555", 30));
+  s.SetText("D_CITY", Pad("Anycity, FL 555555-5555", 30));
+  s.SetText("D_TELE", "800-555-5555  ");
+  s.SetText("D_MEMBER", "1ST-MEMBER");
+  s.SetNum("D_DAY", 0);
+  s.SetNum("D_DAY1", 1);
+  s.SetNum("D_DAY2", 31);
+  s.SetNum("D_DAY3", 10);
+  s.SetNum("D_DAY4", 15);
+  s.SetNum("D_DAY5", 1);
+  s.SetNum("D_DAY6", 50);
+  s.SetNum("D_DAY7", 60);
+  s.SetNum("D_DAY8", 90);
+  s.SetText("D_TYPE", "XXX");
+  s.SetText("D_GROUP", "YYY");
+  s.SetText("D_CLASS", "ZZZ");
+  s.SetText("D_CUSLOC", sys::FileExists("\\varnAR\\ARH.dbf") ? "\\VARNAR\\" : "");
+  s.SetText("D_DBLOC", "");
+  s.SetText("D_LETLOC", sys::FileExists("\\varnmem\\varnmem.exe") ? "\\VARNMEM\\" : "");
+  s.SetText("D_PPORT", "1");
+  s.SetNum("D_PCOPIES", 1);
+  s.SetFlag("D_AUTOP", true);
+  s.SetFlag("D_USEBAL", false);
+  s.SetText("D_DEFPAY", "Thank You!");
+  s.SetText("D_SPORT", "1");
+  s.SetNum("D_SCOPIES", 1);
+  s.SetText("D_DEFSTM", "Thank You!");
+  s.SetText("D_IPORT", "1");
+  s.SetNum("D_ICOPIES", 1);
+  s.SetFlag("D_AUTOI", false);
+  s.SetText("D_DEFBILL", "Thank You!");
+  s.SetText("D_LPORT", "1");
+  s.SetFlag("D_AUTOL", false);
+  s.SetText("D_PRINT", "STANDARD");
+  s.SetText("D_PORT", "1");
+  s.SetFlag("D_VISUAL", true);
+  s.SetFlag("D_AINDEX", true);
+  s.SetText("D_PTITLE", "Payment");
+  s.SetText("D_ITITLE", "Invoice");
+  s.SetFlag("D_COLOR", true);
+  s.SetFlag("D_INTEN", true);
+  s.SetText("D_MODULE", "VARNMEM");
+  s.SetFlag("D_CUSTOMER", false);
+}
+
+std::string DataDir(Session& s) {
+  std::string dir = s.Text("D_DBLOC");
+  dir.erase(std::remove(dir.begin(), dir.end(), ' '), dir.end());
+  return dir;
+}
+
+std::string DataSettingsFile(Session& s) { return DataDir(s) + "varnmem.cfg"; }
+
+void SaveVars(Session& s, const std::string& file, std::string_view pattern) {
+  table::SaveMemFile(s.vars(), sys::ResolveDosPath(file), pattern);
+}
+
+void LoadVars(Session& s, const std::string& file) {
+  table::LoadMemFile(s.vars(), sys::ResolveDosPath(file));
+}
+
+void COLORSET(Session& s, bool monochrome) {
+  if (sys::FileExists("COLORSET.DAT")) {
+    table::WorkAreas& areas = s.areas();
+    areas.Select(10);
+    if (areas.Use("COLORSET.DAT", table::OpenOptions{})) {
+      table::WorkArea& t = areas.Current();
+      t.GoTop();
+      for (const char* name : kColourNames) {
+        std::string field = std::string("X") + name;
+        int i = t.FieldIndex(field);
+        if (i < 0) {
+          areas.Close();
+          areas.Select(1);
+          throw sys::RunError(sys::ErrorKind::kUndefined, "undefined identifier", field, field);
+        }
+        std::string value = t.GetString(i);
+        value.erase(value.find_last_not_of(' ') + 1);
+        s.SetText(name, value);
+      }
+      areas.Close();
+      areas.Select(1);
+      return;
+    }
+    areas.Select(1);
+  }
+  bool bright = s.Flag("D_INTEN");
+  for (size_t i = 0; i < kColourNames.size(); ++i) {
+    const ColourRow& row = kColourSets[i];
+    s.SetText(kColourNames[i], monochrome ? row.mono : bright ? row.bright : row.normal);
+  }
+}
+
+}  // namespace varn::app

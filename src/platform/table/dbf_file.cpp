@@ -1,0 +1,280 @@
+#include "platform/table/dbf_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/sys/date.h"
+#include "platform/sys/error.h"
+#include "platform/table/file_io.h"
+#include "platform/table/file_lock.h"
+
+namespace varn::table {
+
+namespace {
+
+constexpr char kEof = 0x1A;
+
+uint16_t Get16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+uint32_t Get32(const unsigned char* p) {
+  return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24;
+}
+void Put16(unsigned char* p, uint32_t v) { p[0] = v & 0xFF, p[1] = (v >> 8) & 0xFF; }
+void Put32(unsigned char* p, uint32_t v) {
+  for (int i = 0; i < 4; ++i) p[i] = (v >> (8 * i)) & 0xFF;
+}
+
+void StampDate(unsigned char* header, int32_t today) {
+  if (today <= 0) return;
+  sys::Ymd d = sys::FromDayNumber(today);
+  header[1] = static_cast<unsigned char>(d.year - 1900);
+  header[2] = static_cast<unsigned char>(d.month);
+  header[3] = static_cast<unsigned char>(d.day);
+}
+
+}  // namespace
+
+void DbfFile::Create(const std::string& path, const std::vector<FieldDef>& defs, int32_t today) {
+  std::vector<FieldDef> fields = NormalizeFields(defs, path);
+  bool memo = false;
+  uint32_t record_length = 1;
+  for (const FieldDef& f : fields) {
+    memo |= f.type == 'M';
+    record_length += f.len;
+  }
+  const uint32_t header_length = 32 * (fields.size() + 1) + 2;
+  std::vector<unsigned char> buf(header_length + 1, 0);
+  buf[0] = memo ? 0x83 : 0x03;
+  StampDate(buf.data(), today);
+  Put16(&buf[8], header_length);
+  Put16(&buf[10], record_length);
+  for (size_t i = 0; i < fields.size(); ++i) {
+    unsigned char* d = &buf[32 + 32 * i];
+    std::memcpy(d, fields[i].name.data(), fields[i].name.size());
+    d[11] = fields[i].type;
+    d[16] = fields[i].len & 0xFF;
+    d[17] = fields[i].type == 'C' ? (fields[i].len >> 8) & 0xFF : fields[i].dec;
+  }
+  buf[header_length - 2] = 0x0D;
+  buf[header_length] = kEof;
+  int fd = OpenFile(path, O_RDWR | O_CREAT | O_TRUNC, nullptr);
+  if (fd < 0) throw sys::RunError(sys::ErrorKind::kOpen, "create error", "create", path, errno);
+  try {
+    WriteAt(fd, buf.data(), buf.size(), 0, path);
+  } catch (...) {
+    close(fd);
+    throw;
+  }
+  close(fd);
+}
+
+std::unique_ptr<DbfFile> DbfFile::Open(const std::string& path, const OpenOptions& options,
+                                       int32_t today, bool* net_error) {
+  if (net_error) *net_error = false;
+  std::unique_ptr<DbfFile> f(new DbfFile());
+  f->path_ = path;
+  f->today_ = today;
+  f->read_only_ = options.read_only;
+  f->exclusive_ = options.exclusive;
+  f->fd_ = OpenFile(path, options.read_only ? O_RDONLY : O_RDWR, &f->read_only_);
+  if (f->fd_ < 0) throw sys::RunError(sys::ErrorKind::kOpen, "open error", "open", path, errno);
+  if (!TryOpenLock(f->fd_, options.exclusive)) {
+    if (net_error) *net_error = true;
+    return nullptr;
+  }
+  f->ParseHeader(FileSize(f->fd_, path));
+  return f;
+}
+
+DbfFile::~DbfFile() {
+  if (fd_ < 0) return;
+  try {
+    if (changed_ && !read_only_) {
+      if (exclusive_) {
+        // Exclusive use owns the file: make header, count and end byte exact.
+        RecordCount(true);
+        Truncate(count_);
+      } else {
+        ScopedRangeLock append_lock(fd_, kLockBase);
+        RecordCount(true);
+        WriteHeader();
+      }
+    }
+  } catch (const sys::RunError&) {
+    // A destructor cannot report; the data itself is already written.
+  }
+  UnlockAll();
+  close(fd_);
+}
+
+void DbfFile::Corrupt(const std::string& what) const {
+  throw sys::RunError(sys::ErrorKind::kDatabase, "corrupt table: " + what, "open", path_);
+}
+
+void DbfFile::ParseHeader(off_t file_size) {
+  unsigned char h[32];
+  if (file_size < 32 || ReadAt(fd_, h, 32, 0, path_) != 32) Corrupt("file shorter than a header");
+  version_ = h[0];
+  if (version_ != 0x03 && version_ != 0x83 && version_ != 0x07 && version_ != 0x87 &&
+      version_ != 0x8B) {
+    Corrupt("unknown version byte");
+  }
+  header_length_ = Get16(h + 8);
+  const uint32_t stated_count = Get32(h + 4);
+  if (header_length_ < 65 || header_length_ > file_size) Corrupt("bad header length");
+  std::vector<unsigned char> desc(header_length_ - 32);
+  ReadAt(fd_, desc.data(), desc.size(), 32, path_);
+  int offset = 1;
+  for (size_t p = 0; p + 32 <= desc.size() && desc[p] != 0x0D; p += 32) {
+    const unsigned char* d = &desc[p];
+    FieldInfo f;
+    size_t n = 0;
+    while (n < 11 && d[n] != 0) ++n;
+    f.name.assign(reinterpret_cast<const char*>(d), n);
+    f.type = static_cast<char>(d[11]);
+    f.len = d[16];
+    f.dec = d[17];
+    if (f.type == 'C') f.len += 256 * d[17], f.dec = 0;
+    if (f.name.empty()) Corrupt("empty field name");
+    if (f.len == 0) Corrupt("field " + f.name + " of length 0");
+    switch (f.type) {
+      case 'C': case 'N': case 'D': case 'L': break;
+      case 'M': has_memo_field_ = true; break;
+      default: Corrupt("field " + f.name + " of unknown type");
+    }
+    f.offset = offset;
+    offset += f.len;
+    fields_.push_back(std::move(f));
+  }
+  if (fields_.empty()) Corrupt("no fields");
+  record_length_ = offset;
+  if (Get16(h + 10) != record_length_) Corrupt("record length does not match the fields");
+  count_ = CountFromSize();
+  if (stated_count > count_) Corrupt("record count past the end of the file");
+}
+
+uint32_t DbfFile::CountFromSize() const {
+  off_t size = FileSize(fd_, path_);
+  if (size <= static_cast<off_t>(header_length_)) return 0;
+  return static_cast<uint32_t>((size - header_length_) / record_length_);
+}
+
+int DbfFile::FieldIndex(std::string_view name) const {
+  for (size_t i = 0; i < fields_.size(); ++i) {
+    if (NameEquals(fields_[i].name, name)) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+uint32_t DbfFile::RecordCount(bool refresh) {
+  if (refresh && !exclusive_) count_ = CountFromSize();
+  return count_;
+}
+
+bool DbfFile::ReadRecord(uint32_t n, char* buf) {
+  if (n == 0) return false;
+  if (n > count_ && RecordCount(true) < n) return false;
+  off_t at = header_length_ + static_cast<off_t>(n - 1) * record_length_;
+  return ReadAt(fd_, buf, record_length_, at, path_) == static_cast<size_t>(record_length_);
+}
+
+uint32_t DbfFile::ReadRecords(uint32_t first, uint32_t count, char* buf) {
+  if (first == 0 || first > count_) return 0;
+  if (count > count_ - first + 1) count = count_ - first + 1;
+  off_t at = header_length_ + static_cast<off_t>(first - 1) * record_length_;
+  size_t got = ReadAt(fd_, buf, static_cast<size_t>(count) * record_length_, at, path_);
+  return static_cast<uint32_t>(got / record_length_);
+}
+
+void DbfFile::RequireWritable() const {
+  if (read_only_) {
+    throw sys::RunError(sys::ErrorKind::kDatabase, "table is read-only", "write", path_, EACCES);
+  }
+}
+
+void DbfFile::WriteRecord(uint32_t n, const char* buf) {
+  RequireWritable();
+  WriteAt(fd_, buf, record_length_, header_length_ + static_cast<off_t>(n - 1) * record_length_,
+          path_);
+  changed_ = true;
+}
+
+uint32_t DbfFile::AppendRecord(const char* buf) {
+  RequireWritable();
+  std::unique_ptr<ScopedRangeLock> append_lock;
+  if (!exclusive_) append_lock = std::make_unique<ScopedRangeLock>(fd_, kLockBase);
+  uint32_t n = RecordCount(true) + 1;
+  if (!exclusive_ && !file_locked_) {
+    // The new record stays locked so that it can be filled in.
+    for (uint32_t held : locked_records_) RangeUnlock(fd_, kLockBase + held, 1);
+    locked_records_.clear();
+    if (RangeLock(fd_, kLockBase + n, 1, true, false)) locked_records_.insert(n);
+  }
+  // Record and end byte in one write; the byte is overwritten by the next append.
+  std::vector<char> out(buf, buf + record_length_);
+  out.push_back(kEof);
+  WriteAt(fd_, out.data(), out.size(), header_length_ + static_cast<off_t>(n - 1) * record_length_,
+          path_);
+  count_ = n;
+  changed_ = true;
+  if (!exclusive_) WriteHeader();
+  return n;
+}
+
+void DbfFile::WriteHeader() {
+  RequireWritable();
+  unsigned char h[8];
+  ReadAt(fd_, h, 1, 0, path_);
+  StampDate(h, today_);
+  Put32(h + 4, count_);
+  WriteAt(fd_, h + 1, 7, 1, path_);
+}
+
+void DbfFile::Truncate(uint32_t count) {
+  RequireWritable();
+  count_ = count;
+  WriteHeader();
+  off_t end = header_length_ + static_cast<off_t>(count) * record_length_;
+  WriteAt(fd_, &kEof, 1, end, path_);
+  if (ftruncate(fd_, end + 1) != 0) {
+    throw sys::RunError(sys::ErrorKind::kDatabase, "write error", "truncate", path_, errno);
+  }
+  changed_ = false;
+}
+
+bool DbfFile::LockRecord(uint32_t n) {
+  if (exclusive_ || file_locked_) return true;
+  if (locked_records_.count(n)) return true;
+  // A record lock replaces the record locks this open held before.
+  for (uint32_t held : locked_records_) RangeUnlock(fd_, kLockBase + held, 1);
+  locked_records_.clear();
+  if (!RangeLock(fd_, kLockBase + n, 1, true, false)) return false;
+  locked_records_.insert(n);
+  return true;
+}
+
+bool DbfFile::LockFile() {
+  if (exclusive_ || file_locked_) return true;
+  for (uint32_t n : locked_records_) RangeUnlock(fd_, kLockBase + n, 1);
+  locked_records_.clear();
+  if (!RangeLock(fd_, kLockBase + 1, kFileLockLength, true, false)) return false;
+  file_locked_ = true;
+  return true;
+}
+
+void DbfFile::UnlockAll() {
+  if (file_locked_) RangeUnlock(fd_, kLockBase + 1, kFileLockLength);
+  file_locked_ = false;
+  for (uint32_t n : locked_records_) RangeUnlock(fd_, kLockBase + n, 1);
+  locked_records_.clear();
+}
+
+bool DbfFile::MayWrite(uint32_t n) const {
+  return exclusive_ || file_locked_ || locked_records_.count(n) != 0;
+}
+
+void DbfFile::BlankRecord(char* buf) const { std::memset(buf, ' ', record_length_); }
+
+}  // namespace varn::table

@@ -1,0 +1,97 @@
+#include "platform/table/index_order.h"
+
+#include <cstring>
+#include <vector>
+
+#include "platform/table/ntx/cursor.h"
+#include "platform/table/ntx/index.h"
+
+namespace varn::table {
+
+namespace {
+
+class NtxOrder : public IndexOrder {
+ public:
+  NtxOrder(std::unique_ptr<ntx::Index> index, KeySpec key)
+      : index_(std::move(index)), cursor_(*index_), key_(std::move(key)) {}
+
+  const KeySpec& key() const override { return key_; }
+  const std::string& path() const override { return index_->path(); }
+
+  uint32_t First() override { return cursor_.First() ? cursor_.recno() : 0; }
+  uint32_t Last() override { return cursor_.Last() ? cursor_.recno() : 0; }
+
+  uint32_t Next(const char* key, uint32_t recno) override {
+    if (!At(key, recno)) return cursor_.valid() ? cursor_.recno() : 0;
+    return cursor_.Next() ? cursor_.recno() : 0;
+  }
+
+  uint32_t Prev(const char* key, uint32_t recno) override {
+    At(key, recno);  // when missing, the entry before where it would be
+    return cursor_.Prev() ? cursor_.recno() : 0;
+  }
+
+  uint32_t Seek(std::string_view prefix, bool soft, bool* found) override {
+    if (prefix.size() > static_cast<size_t>(key_.len)) prefix = prefix.substr(0, key_.len);
+    *found = cursor_.Seek(prefix);
+    if (*found || (soft && cursor_.valid())) return cursor_.recno();
+    return 0;
+  }
+
+  void Insert(const char* key, uint32_t recno) override {
+    index_->Insert(std::string_view(key, key_.len), recno);
+  }
+  void Remove(const char* key, uint32_t recno) override {
+    index_->Remove(std::string_view(key, key_.len), recno);
+  }
+  void Close() override {
+    if (!closed_) index_->Close();
+    closed_ = true;
+  }
+
+ private:
+  // Puts the cursor on (key, recno); false when that entry is missing (the
+  // cursor then sits where it would be).
+  bool At(const char* key, uint32_t recno) {
+    if (cursor_.valid() && cursor_.recno() == recno &&
+        cursor_.key() == std::string_view(key, key_.len)) {
+      return true;
+    }
+    return cursor_.SeekEntry(std::string_view(key, key_.len), recno);
+  }
+
+  std::unique_ptr<ntx::Index> index_;
+  ntx::Cursor cursor_;
+  KeySpec key_;
+  bool closed_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<IndexOrder> OpenNtxOrder(const std::string& path, bool exclusive, bool read_only,
+                                         const std::function<KeySpec(const std::string&)>& make_key) {
+  ntx::OpenOptions o;
+  o.shared = !exclusive;
+  o.read_only = read_only;
+  auto index = ntx::Index::Open(path, o);
+  if (!index) return nullptr;
+  KeySpec key = make_key(index->expression());
+  const int size = index->key_size();
+  if (key.len != size) {
+    // The file decides the key size (another tool may have sized it
+    // differently); the evaluated key is cut or blank-padded to it.
+    auto eval = std::make_shared<KeyFunction>(std::move(key.eval));
+    auto buf = std::make_shared<std::vector<char>>(key.len);
+    key.eval = [eval, buf, size](char* out) {
+      (*eval)(buf->data());
+      size_t n = buf->size() < static_cast<size_t>(size) ? buf->size() : size;
+      std::memcpy(out, buf->data(), n);
+      std::memset(out + n, ' ', size - n);
+    };
+    key.len = size;
+  }
+  key.dec = index->decimals();
+  return std::make_unique<NtxOrder>(std::move(index), std::move(key));
+}
+
+}  // namespace varn::table

@@ -1,0 +1,138 @@
+#include "platform/table/memo_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include "platform/sys/error.h"
+#include "platform/table/file_io.h"
+#include "platform/table/file_lock.h"
+
+namespace varn::table {
+
+namespace {
+constexpr char kEnd = 0x1A;
+
+void PutNextFree(unsigned char* h, uint32_t next) {
+  for (int i = 0; i < 4; ++i) h[i] = (next >> (8 * i)) & 0xFF;
+}
+}  // namespace
+
+void MemoFile::Create(const std::string& path) {
+  unsigned char header[kBlockSize] = {};
+  PutNextFree(header, 1);
+  header[16] = 0x03;
+  int fd = OpenFile(path, O_RDWR | O_CREAT | O_TRUNC, nullptr);
+  if (fd < 0) throw sys::RunError(sys::ErrorKind::kOpen, "create error", "create", path, errno);
+  try {
+    WriteAt(fd, header, sizeof header, 0, path);
+  } catch (...) {
+    close(fd);
+    throw;
+  }
+  close(fd);
+}
+
+std::unique_ptr<MemoFile> MemoFile::Open(const std::string& path, const OpenOptions& options,
+                                         bool* net_error) {
+  if (net_error) *net_error = false;
+  std::unique_ptr<MemoFile> m(new MemoFile());
+  m->path_ = path;
+  m->read_only_ = options.read_only;
+  m->fd_ = OpenFile(path, options.read_only ? O_RDONLY : O_RDWR, &m->read_only_);
+  if (m->fd_ < 0) throw sys::RunError(sys::ErrorKind::kOpen, "open error", "open", path, errno);
+  if (!TryOpenLock(m->fd_, options.exclusive)) {
+    if (net_error) *net_error = true;
+    return nullptr;
+  }
+  if (FileSize(m->fd_, path) < 4) {
+    throw sys::RunError(sys::ErrorKind::kDatabase, "corrupt memo file: no header", "open", path);
+  }
+  return m;
+}
+
+MemoFile::~MemoFile() {
+  if (fd_ >= 0) close(fd_);
+}
+
+uint32_t MemoFile::NextFree() {
+  unsigned char h[4];
+  ReadAt(fd_, h, 4, 0, path_);
+  return h[0] | h[1] << 8 | h[2] << 16 | static_cast<uint32_t>(h[3]) << 24;
+}
+
+std::string MemoFile::Read(uint32_t block) {
+  if (block == 0) return {};
+  const off_t size = FileSize(fd_, path_);
+  const off_t start = static_cast<off_t>(block) * kBlockSize;
+  if (start >= size) {
+    throw sys::RunError(sys::ErrorKind::kDatabase, "corrupt memo file: block past the end",
+                        "read", path_);
+  }
+  std::string text;
+  char buf[4096];
+  for (off_t at = start; at < size;) {
+    size_t got = ReadAt(fd_, buf, sizeof buf, at, path_);
+    if (got == 0) break;
+    const char* end = static_cast<const char*>(std::memchr(buf, kEnd, got));
+    if (end != nullptr) {
+      text.append(buf, end - buf);
+      return text;
+    }
+    text.append(buf, got);
+    at += got;
+  }
+  return text;  // no terminator: the text runs to the end of the file
+}
+
+uint32_t MemoFile::Write(std::string_view text) {
+  if (read_only_) {
+    throw sys::RunError(sys::ErrorKind::kDatabase, "memo file is read-only", "write", path_, EACCES);
+  }
+  size_t cut = text.find(kEnd);
+  if (cut != std::string_view::npos) text = text.substr(0, cut);
+  if (text.empty()) return 0;
+  ScopedRangeLock memo_lock(fd_, 0);
+  uint32_t block = NextFree();
+  // Never hand out blocks below the end of the data, whatever the header says.
+  const off_t size = FileSize(fd_, path_);
+  uint32_t end_block = static_cast<uint32_t>((size + kBlockSize - 1) / kBlockSize);
+  if (block < end_block) block = end_block;
+  if (block == 0) block = 1;
+  std::vector<char> out(text.begin(), text.end());
+  out.push_back(kEnd);
+  out.push_back(kEnd);
+  WriteAt(fd_, out.data(), out.size(), static_cast<off_t>(block) * kBlockSize, path_);
+  unsigned char h[4];
+  PutNextFree(h, block + static_cast<uint32_t>((out.size() + kBlockSize - 1) / kBlockSize));
+  WriteAt(fd_, h, 4, 0, path_);
+  return block;
+}
+
+void MemoFile::Clear() {
+  unsigned char h[4];
+  PutNextFree(h, 1);
+  WriteAt(fd_, h, 4, 0, path_);
+  if (ftruncate(fd_, kBlockSize) != 0) {
+    throw sys::RunError(sys::ErrorKind::kDatabase, "write error", "truncate", path_, errno);
+  }
+}
+
+void MemoFile::ReplaceWith(MemoFile& other) {
+  const off_t size = FileSize(other.fd_, other.path_);
+  std::vector<char> buf(1 << 16);
+  for (off_t at = 0; at < size;) {
+    size_t got = ReadAt(other.fd_, buf.data(), buf.size(), at, other.path_);
+    if (got == 0) break;
+    WriteAt(fd_, buf.data(), got, at, path_);
+    at += got;
+  }
+  if (ftruncate(fd_, size) != 0) {
+    throw sys::RunError(sys::ErrorKind::kDatabase, "write error", "truncate", path_, errno);
+  }
+}
+
+}  // namespace varn::table

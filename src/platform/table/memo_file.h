@@ -1,0 +1,61 @@
+// The .dbt memo file beside a table.
+//
+// Block 0 is the header; bytes 0..3 hold the next free block (little-endian)
+// and byte 16 the version 0x03. Blocks are 512 bytes. A memo starts on a
+// fresh block, is the raw text followed by 0x1A 0x1A, and occupies
+// ceil((length + 2) / 512) blocks. A changed memo is always written to new
+// blocks at the end: another station may still be reading the old text, and
+// every other reader follows the record's new block number. Reading stops at
+// the first 0x1A, which is all some writers leave.
+#ifndef VARN_PLATFORM_TABLE_MEMO_FILE_H_
+#define VARN_PLATFORM_TABLE_MEMO_FILE_H_
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/table/dbf_file.h"
+
+namespace varn::table {
+
+class MemoFile {
+ public:
+  static constexpr int kBlockSize = 512;
+
+  /// Creates (replacing) an empty memo file: the header block only.
+  static void Create(const std::string& path);
+  /// Opens the memo file of a table with the same mode. nullptr and
+  /// *net_error when another open holds it; RunError(kOpen) when missing.
+  static std::unique_ptr<MemoFile> Open(const std::string& path, const OpenOptions& options,
+                                        bool* net_error);
+  ~MemoFile();
+  MemoFile(const MemoFile&) = delete;
+  MemoFile& operator=(const MemoFile&) = delete;
+
+  const std::string& path() const { return path_; }
+  /// The text at `block`; "" for block 0. Throws RunError(kDatabase) when the
+  /// block lies past the end of the file.
+  std::string Read(uint32_t block);
+  /// Stores `text` in fresh blocks and returns the first; 0 for "" (nothing
+  /// written). A 0x1A inside the text would end it early for every reader,
+  /// so the text is cut there.
+  uint32_t Write(std::string_view text);
+  /// Back to a bare header (zap).
+  void Clear();
+  /// Takes over the whole contents of `other` (pack writes the surviving
+  /// memos to a fresh file first).
+  void ReplaceWith(MemoFile& other);
+
+ private:
+  MemoFile() = default;
+  uint32_t NextFree();
+
+  std::string path_;
+  int fd_ = -1;
+  bool read_only_ = false;
+};
+
+}  // namespace varn::table
+
+#endif  // VARN_PLATFORM_TABLE_MEMO_FILE_H_

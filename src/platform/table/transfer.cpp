@@ -1,0 +1,408 @@
+#include "platform/table/transfer.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <numeric>
+
+#include "platform/sys/date.h"
+#include "platform/sys/error.h"
+#include "platform/table/file_io.h"
+
+namespace varn::table {
+
+namespace {
+
+constexpr char kEof = 0x1A;
+
+std::unique_ptr<WorkArea> OpenExclusive(const std::string& path, int32_t today) {
+  OpenOptions o;
+  o.exclusive = true;
+  bool net = false;
+  auto area = WorkArea::Open(path, o, today, &net);
+  if (!area) {
+    throw sys::RunError(sys::ErrorKind::kOpen, "open error", "open", path, EAGAIN);
+  }
+  return area;
+}
+
+std::string TrimRight(std::string_view s) {
+  size_t end = s.find_last_not_of(' ');
+  return std::string(end == std::string_view::npos ? std::string_view() : s.substr(0, end + 1));
+}
+
+std::string TrimLeft(std::string_view s) {
+  size_t start = s.find_first_not_of(' ');
+  return std::string(start == std::string_view::npos ? std::string_view() : s.substr(start));
+}
+
+// Fields of a new table like `source`.
+std::vector<FieldDef> DefsOf(const WorkArea& source) {
+  std::vector<FieldDef> defs;
+  for (const FieldInfo& f : source.fields()) defs.push_back(f);
+  return defs;
+}
+
+// Copies the current record of `from` into a new record of `to` (same
+// structure), memo texts included.
+void CopyRecord(WorkArea& from, WorkArea& to) {
+  to.AppendBlank();
+  const auto& fields = from.fields();
+  for (size_t i = 0; i < fields.size(); ++i) {
+    int f = static_cast<int>(i);
+    if (fields[i].type == 'M') {
+      to.PutMemo(f, from.GetMemo(f));
+    } else {
+      to.PutRaw(f, from.Raw(f));
+    }
+  }
+  if (from.Deleted()) to.Delete();
+}
+
+// Puts the value of field `sf` of `src` into field `df` of `dst`, converted
+// to the target's type and width.
+void ConvertField(WorkArea& src, int sf, WorkArea& dst, int df) {
+  const FieldInfo& s = src.fields()[sf];
+  const FieldInfo& d = dst.fields()[df];
+  switch (d.type) {
+    case 'C':
+    case 'M': {
+      std::string text;
+      switch (s.type) {
+        case 'M': text = src.GetMemo(sf); break;
+        case 'N': text = TrimLeft(src.Raw(sf)); break;
+        default: text = std::string(src.Raw(sf));
+      }
+      if (d.type == 'M') {
+        dst.PutMemo(df, s.type == 'M' ? text : TrimRight(text));
+      } else {
+        dst.PutString(df, text);
+      }
+      break;
+    }
+    case 'N':
+      if (s.type == 'N' || s.type == 'C') dst.PutNumber(df, ParseNumber(src.Raw(sf)));
+      break;
+    case 'D':
+      if (s.type == 'D') {
+        dst.PutDate(df, src.GetDate(sf));
+      } else if (s.type == 'C') {
+        std::string t = TrimRight(src.Raw(sf));
+        int32_t jdn = ParseDate(t);
+        if (jdn == 0) jdn = sys::FromMdy(t);
+        dst.PutDate(df, jdn);
+      }
+      break;
+    case 'L':
+      if (s.type == 'L' || s.type == 'C') dst.PutLogical(df, ParseLogical(src.Raw(sf)[0]));
+      break;
+  }
+}
+
+// Visits the records of `source` that meet `condition`, from the top.
+uint32_t ForMatching(WorkArea& source, const std::function<bool()>& condition,
+                     const std::function<void()>& visit) {
+  uint32_t n = 0;
+  source.ForEach([&] {
+    if (condition && !condition()) return;
+    visit();
+    ++n;
+  });
+  return n;
+}
+
+class TextOut {
+ public:
+  explicit TextOut(const std::string& path) : path_(ResolvePath(path, ".TXT")), out_(path_, std::ios::binary | std::ios::trunc) {
+    if (!out_) throw sys::RunError(sys::ErrorKind::kOpen, "create error", "copy", path_, errno);
+  }
+  void Line(const std::string& line) { out_ << line << "\r\n"; }
+  void Close() {
+    out_ << kEof;
+    out_.close();
+    if (!out_) throw sys::RunError(sys::ErrorKind::kDatabase, "write error", "copy", path_, errno);
+  }
+
+ private:
+  std::string path_;
+  std::ofstream out_;
+};
+
+// Lines of a text file: any line end, ending at 0x1A; a last empty line is
+// not a record.
+std::vector<std::string> ReadLines(const std::string& path) {
+  std::string p = ResolvePath(path, ".TXT");
+  std::ifstream in(p, std::ios::binary);
+  if (!in) throw sys::RunError(sys::ErrorKind::kOpen, "open error", "append", p, errno);
+  std::string data((std::istreambuf_iterator<char>(in)), {});
+  size_t eof = data.find(kEof);
+  if (eof != std::string::npos) data.resize(eof);
+  std::vector<std::string> lines;
+  size_t i = 0;
+  while (i < data.size()) {
+    size_t end = data.find_first_of("\r\n", i);
+    if (end == std::string::npos) {
+      lines.push_back(data.substr(i));
+      break;
+    }
+    lines.push_back(data.substr(i, end - i));
+    // One line end: CR, LF, CR LF or LF CR.
+    size_t next = end + 1;
+    if (next < data.size() && (data[next] == '\r' || data[next] == '\n') && data[next] != data[end]) {
+      ++next;
+    }
+    i = next;
+  }
+  return lines;
+}
+
+// Stores `text` from a text file into field f, by the field's type.
+void PutText(WorkArea& dst, int f, const std::string& text, bool delimited) {
+  const FieldInfo& d = dst.fields()[f];
+  switch (d.type) {
+    case 'C': dst.PutString(f, text); break;
+    case 'N': dst.PutNumber(f, ParseNumber(text)); break;
+    case 'D': {
+      // Only a valid YYYYMMDD is a date; anything else stays blank.
+      if (delimited && text.size() != 8) break;
+      dst.PutDate(f, ParseDate(text));
+      break;
+    }
+    case 'L': dst.PutLogical(f, !text.empty() && ParseLogical(text[0])); break;
+    default: break;
+  }
+}
+
+// Splits one DELIMITED line into fields.
+std::vector<std::string> SplitDelimited(const std::string& line) {
+  std::vector<std::string> out;
+  size_t i = 0;
+  while (i <= line.size()) {
+    while (i < line.size() && line[i] == ' ') ++i;
+    std::string field;
+    if (i < line.size() && line[i] == '"') {
+      size_t j = i + 1;
+      for (;;) {
+        size_t q = line.find('"', j);
+        if (q == std::string::npos) {
+          field = line.substr(i + 1);
+          i = line.size();
+          break;
+        }
+        size_t after = q + 1;
+        while (after < line.size() && line[after] == ' ') ++after;
+        if (after >= line.size() || line[after] == ',') {
+          field = line.substr(i + 1, q - i - 1);
+          i = q + 1;
+          break;
+        }
+        j = q + 1;  // an inner quote, part of the text
+      }
+      size_t comma = line.find(',', i);
+      i = comma == std::string::npos ? line.size() + 1 : comma + 1;
+    } else {
+      size_t comma = line.find(',', i);
+      field = line.substr(i, comma == std::string::npos ? std::string::npos : comma - i);
+      i = comma == std::string::npos ? line.size() + 1 : comma + 1;
+    }
+    out.push_back(TrimRight(field));
+  }
+  return out;
+}
+
+}  // namespace
+
+uint32_t CopyToTable(WorkArea& source, const std::string& target,
+                     const std::function<bool()>& condition, int32_t today) {
+  WorkArea::Create(target, DefsOf(source), today);
+  auto out = OpenExclusive(target, today);
+  return ForMatching(source, condition, [&] { CopyRecord(source, *out); });
+}
+
+void CopyStructure(WorkArea& source, const std::string& target, int32_t today) {
+  WorkArea::Create(target, DefsOf(source), today);
+}
+
+uint32_t CopyToSdf(WorkArea& source, const std::string& target,
+                   const std::function<bool()>& condition) {
+  TextOut out(target);
+  const auto& fields = source.fields();
+  uint32_t n = ForMatching(source, condition, [&] {
+    std::string line;
+    for (size_t i = 0; i < fields.size(); ++i) {
+      const FieldInfo& f = fields[i];
+      if (f.type == 'M') continue;
+      std::string_view raw = source.Raw(static_cast<int>(i));
+      if (f.type == 'N') {
+        line += FormatNumber(ParseNumber(raw), f.len, f.dec);  // blank exports as 0
+      } else if (f.type == 'L') {
+        line += ParseLogical(raw[0]) ? 'T' : 'F';
+      } else {
+        line += raw;
+      }
+    }
+    out.Line(line);
+  });
+  out.Close();
+  return n;
+}
+
+uint32_t CopyToDelimited(WorkArea& source, const std::string& target,
+                         const std::function<bool()>& condition) {
+  TextOut out(target);
+  const auto& fields = source.fields();
+  uint32_t n = ForMatching(source, condition, [&] {
+    std::string line;
+    bool first = true;
+    for (size_t i = 0; i < fields.size(); ++i) {
+      const FieldInfo& f = fields[i];
+      if (f.type == 'M') continue;
+      if (!first) line += ',';
+      first = false;
+      std::string_view raw = source.Raw(static_cast<int>(i));
+      switch (f.type) {
+        case 'C': line += '"' + TrimRight(raw) + '"'; break;
+        case 'N': line += TrimLeft(FormatNumber(ParseNumber(raw), f.len, f.dec)); break;
+        case 'D': line += TrimRight(raw); break;
+        case 'L': line += ParseLogical(raw[0]) ? 'T' : 'F'; break;
+      }
+    }
+    out.Line(line);
+  });
+  out.Close();
+  return n;
+}
+
+uint32_t AppendFromTable(WorkArea& target, const std::string& source, int32_t today) {
+  OpenOptions o;
+  bool net = false;
+  auto in = WorkArea::Open(source, o, today, &net);
+  if (!in) throw sys::RunError(sys::ErrorKind::kOpen, "open error", "append", source, EAGAIN);
+  std::vector<std::pair<int, int>> pairs;
+  for (size_t i = 0; i < target.fields().size(); ++i) {
+    int s = in->FieldIndex(target.fields()[i].name);
+    if (s >= 0) pairs.emplace_back(s, static_cast<int>(i));
+  }
+  uint32_t n = 0;
+  for (in->Goto(1); !in->Eof(); in->Skip(1)) {
+    target.AppendBlank();
+    for (auto [s, d] : pairs) ConvertField(*in, s, target, d);
+    if (in->Deleted()) target.Delete();
+    target.Commit();
+    ++n;
+  }
+  return n;
+}
+
+uint32_t AppendFromSdf(WorkArea& target, const std::string& source) {
+  uint32_t n = 0;
+  for (const std::string& line : ReadLines(source)) {
+    target.AppendBlank();
+    size_t at = 0;
+    for (size_t i = 0; i < target.fields().size(); ++i) {
+      const FieldInfo& f = target.fields()[i];
+      if (f.type == 'M') continue;
+      std::string text = at < line.size() ? line.substr(at, f.len) : std::string();
+      at += f.len;
+      PutText(target, static_cast<int>(i), f.type == 'C' ? text : TrimRight(TrimLeft(text)), false);
+    }
+    target.Commit();
+    ++n;
+  }
+  return n;
+}
+
+uint32_t AppendFromDelimited(WorkArea& target, const std::string& source) {
+  uint32_t n = 0;
+  for (const std::string& line : ReadLines(source)) {
+    std::vector<std::string> values = SplitDelimited(line);
+    target.AppendBlank();
+    size_t v = 0;
+    for (size_t i = 0; i < target.fields().size() && v < values.size(); ++i) {
+      if (target.fields()[i].type == 'M') continue;
+      PutText(target, static_cast<int>(i), values[v++], true);
+    }
+    target.Commit();
+    ++n;
+  }
+  return n;
+}
+
+void SortToTable(WorkArea& source, const std::string& field, const std::string& target,
+                 int32_t today) {
+  int f = source.FieldIndex(field);
+  if (f < 0) {
+    throw sys::RunError(sys::ErrorKind::kDatabase, "no such field " + field, "sort", source.path());
+  }
+  const bool numeric = source.fields()[f].type == 'N';
+  struct Entry {
+    std::string bytes;
+    double number;
+    uint32_t recno;
+  };
+  std::vector<Entry> entries;
+  for (source.Goto(1); !source.Eof(); source.Skip(1)) {
+    entries.push_back({std::string(source.Raw(f)), source.GetNumber(f), source.RecNo()});
+  }
+  std::stable_sort(entries.begin(), entries.end(), [numeric](const Entry& a, const Entry& b) {
+    return numeric ? a.number < b.number : a.bytes < b.bytes;
+  });
+  WorkArea::Create(target, DefsOf(source), today);
+  auto out = OpenExclusive(target, today);
+  for (const Entry& e : entries) {
+    source.Goto(e.recno);
+    CopyRecord(source, *out);
+  }
+}
+
+void CreateStructureTable(const std::string& path, int32_t today) {
+  WorkArea::Create(path,
+                   {{"FIELD_NAME", 'C', 10, 0},
+                    {"FIELD_TYPE", 'C', 1, 0},
+                    {"FIELD_LEN", 'N', 3, 0},
+                    {"FIELD_DEC", 'N', 3, 0}},
+                   today);
+}
+
+void WriteStructure(WorkArea& source, const std::string& path, int32_t today) {
+  CreateStructureTable(path, today);
+  auto out = OpenExclusive(path, today);
+  for (const FieldInfo& f : source.fields()) {
+    out->AppendBlank();
+    out->PutString(0, f.name);
+    out->PutString(1, std::string(1, f.type));
+    out->PutNumber(2, f.len & (f.type == 'C' ? 0xFF : 0xFFFF));
+    out->PutNumber(3, f.type == 'C' ? f.len >> 8 : f.dec);
+  }
+}
+
+std::vector<FieldDef> ReadStructure(const std::string& path, int32_t today) {
+  OpenOptions o;
+  bool net = false;
+  auto in = WorkArea::Open(path, o, today, &net);
+  if (!in) throw sys::RunError(sys::ErrorKind::kOpen, "open error", "create", path, EAGAIN);
+  int name = in->FieldIndex("FIELD_NAME"), type = in->FieldIndex("FIELD_TYPE");
+  int len = in->FieldIndex("FIELD_LEN"), dec = in->FieldIndex("FIELD_DEC");
+  if (name < 0 || type < 0 || len < 0) {
+    throw sys::RunError(sys::ErrorKind::kDatabase, "not a structure table", "create", in->path());
+  }
+  std::vector<FieldDef> defs;
+  for (in->Goto(1); !in->Eof(); in->Skip(1)) {
+    FieldDef d;
+    d.name = TrimRight(in->Raw(name));
+    std::string t = TrimRight(in->Raw(type));
+    d.type = t.empty() ? ' ' : t[0];
+    d.len = static_cast<int>(in->GetNumber(len));
+    d.dec = dec >= 0 ? static_cast<int>(in->GetNumber(dec)) : 0;
+    if ((d.type == 'C' || d.type == 'c') && d.dec > 0) d.len += 256 * d.dec, d.dec = 0;
+    defs.push_back(std::move(d));
+  }
+  return defs;
+}
+
+void CreateFromStructure(const std::string& target, const std::string& structure, int32_t today) {
+  WorkArea::Create(target, ReadStructure(structure, today), today);
+}
+
+}  // namespace varn::table

@@ -1,0 +1,415 @@
+#include "platform/table/work_area.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "platform/sys/error.h"
+#include "platform/table/file_io.h"
+#include "platform/table/index_order.h"
+
+namespace varn::table {
+
+namespace {
+
+std::string AliasOf(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+  size_t dot = base.find('.');
+  if (dot != std::string::npos) base.resize(dot);
+  return UpperAscii(base);
+}
+
+}  // namespace
+
+void WorkArea::Create(const std::string& name, const std::vector<FieldDef>& fields, int32_t today) {
+  std::string path = ResolvePath(name, ".DBF");
+  DbfFile::Create(path, fields, today);
+  for (const FieldDef& f : fields) {
+    if (f.type == 'M' || f.type == 'm') {
+      MemoFile::Create(SiblingPath(path, ".DBT"));
+      break;
+    }
+  }
+}
+
+std::unique_ptr<WorkArea> WorkArea::Open(const std::string& name, const OpenOptions& options,
+                                         int32_t today, bool* net_error) {
+  if (net_error) *net_error = false;
+  std::string path = ResolvePath(name, ".DBF");
+  std::unique_ptr<WorkArea> area(new WorkArea());
+  area->dbf_ = DbfFile::Open(path, options, today, net_error);
+  if (!area->dbf_) return nullptr;
+  if (area->dbf_->has_memo_field()) {
+    OpenOptions memo_options = options;
+    memo_options.read_only = area->dbf_->read_only();
+    area->memo_ = MemoFile::Open(SiblingPath(path, ".DBT"), memo_options, net_error);
+    if (!area->memo_) return nullptr;
+  }
+  area->alias_ = AliasOf(path);
+  area->record_.assign(area->dbf_->record_length(), ' ');
+  area->original_ = area->record_;
+  area->GoTop();
+  return area;
+}
+
+WorkArea::~WorkArea() {
+  try {
+    Flush();
+  } catch (const sys::RunError&) {
+    // Closing cannot report; the error surfaced when the write was attempted.
+  }
+}
+
+// --- Loading and moving -------------------------------------------------------
+
+void WorkArea::LoadPhantom() {
+  dbf_->BlankRecord(record_.data());
+  original_ = record_;
+  recno_ = dbf_->RecordCount(true) + 1;
+  eof_ = true;
+}
+
+void WorkArea::Load(uint32_t n) {
+  Flush();
+  if (n == 0 || !dbf_->ReadRecord(n, record_.data())) {
+    LoadPhantom();
+    return;
+  }
+  original_ = record_;
+  recno_ = n;
+  eof_ = false;
+}
+
+void WorkArea::Moved() {
+  if (after_move_) after_move_();
+}
+
+bool WorkArea::Visible() { return !filter_ || filter_(); }
+
+uint32_t WorkArea::FirstInOrder() {
+  return order_ == 0 ? (dbf_->RecordCount(true) >= 1 ? 1 : 0) : orders_[order_ - 1]->First();
+}
+
+uint32_t WorkArea::LastInOrder() {
+  return order_ == 0 ? dbf_->RecordCount(true) : orders_[order_ - 1]->Last();
+}
+
+uint32_t WorkArea::NextInOrder(uint32_t n) {
+  if (order_ == 0) return n < dbf_->RecordCount(true) ? n + 1 : 0;
+  std::vector<char> key;
+  ComputeKey(*orders_[order_ - 1], key);
+  return orders_[order_ - 1]->Next(key.data(), n);
+}
+
+uint32_t WorkArea::PrevInOrder(uint32_t n) {
+  if (order_ == 0) return n > 1 ? n - 1 : 0;
+  std::vector<char> key;
+  ComputeKey(*orders_[order_ - 1], key);
+  return orders_[order_ - 1]->Prev(key.data(), n);
+}
+
+void WorkArea::GoTop() {
+  Load(FirstInOrder());
+  bof_ = false;
+  while (!eof_ && !Visible()) Load(NextInOrder(recno_));
+  if (eof_) bof_ = true;
+  Moved();
+}
+
+void WorkArea::GoBottom() {
+  Load(LastInOrder());
+  while (!eof_ && !Visible()) {
+    uint32_t prev = PrevInOrder(recno_);
+    if (prev == 0) {
+      LoadPhantom();
+      break;
+    }
+    Load(prev);
+  }
+  bof_ = eof_;
+  Moved();
+}
+
+void WorkArea::Goto(uint32_t n) {
+  Load(n);
+  bof_ = eof_;
+  Moved();
+}
+
+void WorkArea::Skip(long n) {
+  bof_ = false;
+  if (n == 0) {
+    Load(eof_ ? 0 : recno_);
+  }
+  for (; n > 0 && !eof_; --n) {
+    do {
+      uint32_t next = NextInOrder(recno_);
+      if (next == 0) {
+        LoadPhantom();
+        break;
+      }
+      Load(next);
+    } while (!Visible());
+  }
+  for (; n < 0; ++n) {
+    if (eof_) {
+      // Back from end of file: the last record.
+      Load(LastInOrder());
+      while (!eof_ && !Visible()) {
+        uint32_t prev = PrevInOrder(recno_);
+        if (prev == 0) {
+          LoadPhantom();
+          break;
+        }
+        Load(prev);
+      }
+      if (eof_) {
+        bof_ = true;
+        break;
+      }
+      continue;
+    }
+    uint32_t here = recno_;
+    uint32_t at = here;
+    for (;;) {
+      uint32_t prev = PrevInOrder(at);
+      if (prev == 0) {
+        // Before the first record: stay on it, at the beginning of file.
+        Load(here);
+        bof_ = true;
+        break;
+      }
+      Load(prev);
+      at = prev;
+      if (Visible()) break;
+    }
+    if (bof_) break;
+  }
+  Moved();
+}
+
+// --- Values -------------------------------------------------------------------
+
+std::string_view WorkArea::Raw(int field) const {
+  const FieldInfo& f = fields()[field];
+  return std::string_view(record_.data() + f.offset, f.len);
+}
+
+uint32_t WorkArea::MemoBlock(int field) const {
+  std::string_view raw = Raw(field);
+  uint32_t block = 0;
+  for (char c : raw) {
+    if (c >= '0' && c <= '9') block = block * 10 + (c - '0');
+  }
+  return block;
+}
+
+std::string WorkArea::GetMemo(int field) {
+  uint32_t block = MemoBlock(field);
+  if (block == 0 || !memo_) return {};
+  return memo_->Read(block);
+}
+
+void WorkArea::RequireWrite() {
+  if (!dbf_->MayWrite(recno_)) {
+    throw sys::RunError(sys::ErrorKind::kDatabase, "lock required", "replace", path());
+  }
+}
+
+void WorkArea::PutRaw(int field, std::string_view bytes) {
+  if (eof_) return;
+  RequireWrite();
+  const FieldInfo& f = fields()[field];
+  size_t n = bytes.size() < static_cast<size_t>(f.len) ? bytes.size() : f.len;
+  std::memcpy(record_.data() + f.offset, bytes.data(), n);
+  std::memset(record_.data() + f.offset + n, ' ', f.len - n);
+  dirty_ = true;
+}
+
+void WorkArea::PutString(int field, std::string_view text) { PutRaw(field, text); }
+
+void WorkArea::PutNumber(int field, double value) {
+  const FieldInfo& f = fields()[field];
+  char buf[256];
+  FormatNumberInto(value, f.len, f.dec, buf);
+  PutRaw(field, std::string_view(buf, f.len));
+}
+
+void WorkArea::PutDate(int field, int32_t jdn) {
+  char buf[8];
+  FormatDateInto(jdn, buf);
+  PutRaw(field, std::string_view(buf, 8));
+}
+
+void WorkArea::PutLogical(int field, bool value) { PutRaw(field, value ? "T" : "F"); }
+
+void WorkArea::PutMemo(int field, std::string_view text) {
+  if (eof_) return;
+  RequireWrite();
+  if (!memo_) {
+    throw sys::RunError(sys::ErrorKind::kDatabase, "no memo file", "replace", path());
+  }
+  uint32_t block = memo_->Write(text);
+  char buf[16];
+  if (block == 0) {
+    PutRaw(field, "");
+  } else {
+    std::snprintf(buf, sizeof buf, "%10u", block);
+    PutRaw(field, std::string_view(buf, 10));
+  }
+}
+
+void WorkArea::Delete() {
+  if (eof_) return;
+  RequireWrite();
+  record_[0] = '*';
+  dirty_ = true;
+}
+
+void WorkArea::Recall() {
+  if (eof_) return;
+  RequireWrite();
+  record_[0] = ' ';
+  dirty_ = true;
+}
+
+void WorkArea::Flush() {
+  if (!dirty_ || eof_) return;
+  dbf_->WriteRecord(recno_, record_.data());
+  dirty_ = false;
+  UpdateIndexes();
+  original_ = record_;
+  appended_ = false;
+}
+
+void WorkArea::Commit() { Flush(); }
+
+void WorkArea::AppendBlank() {
+  Flush();
+  dbf_->BlankRecord(record_.data());
+  recno_ = dbf_->AppendRecord(record_.data());
+  original_ = record_;
+  eof_ = bof_ = false;
+  appended_ = true;
+  dirty_ = true;  // the keys of the new record still have to go in
+  Flush();
+  Moved();
+}
+
+// --- Locks --------------------------------------------------------------------
+
+bool WorkArea::LockRecord() {
+  Flush();
+  if (eof_) return dbf_->LockRecord(recno_);
+  if (!dbf_->LockRecord(recno_)) return false;
+  // Work on the record as it is now, not as it was when we arrived.
+  Load(recno_);
+  return true;
+}
+
+bool WorkArea::LockFile() {
+  Flush();
+  if (!dbf_->LockFile()) return false;
+  if (!eof_) Load(recno_);
+  return true;
+}
+
+void WorkArea::Unlock() {
+  Flush();
+  dbf_->UnlockAll();
+}
+
+// --- Conditions ----------------------------------------------------------------
+
+bool WorkArea::Locate(std::function<bool()> condition) {
+  locate_ = std::move(condition);
+  GoTop();
+  while (!eof_ && !locate_()) Skip(1);
+  found_ = !eof_;
+  return found_;
+}
+
+bool WorkArea::Continue() {
+  if (!locate_ || eof_) return found_ = false;
+  Skip(1);
+  while (!eof_ && !locate_()) Skip(1);
+  found_ = !eof_;
+  return found_;
+}
+
+void WorkArea::ForEach(const std::function<void()>& visit) {
+  for (GoTop(); !eof_; Skip(1)) visit();
+}
+
+void WorkArea::RequireExclusive(const char* what) {
+  if (!dbf_->exclusive()) {
+    throw sys::RunError(sys::ErrorKind::kDatabase, "exclusive use required", what, path());
+  }
+}
+
+}  // namespace varn::table
+
+// --- Pack and zap ---------------------------------------------------------------
+
+namespace varn::table {
+
+void WorkArea::Pack() {
+  RequireExclusive("pack");
+  Flush();
+  const uint32_t count = dbf_->RecordCount(true);
+  const int len = dbf_->record_length();
+  // Memos of surviving records go to a fresh file, which then replaces the
+  // old contents; dead blocks disappear.
+  std::unique_ptr<MemoFile> packed_memo;
+  std::string memo_tmp;
+  if (memo_) {
+    memo_tmp = memo_->path() + ".pack";
+    MemoFile::Create(memo_tmp);
+    OpenOptions o;
+    o.exclusive = true;
+    packed_memo = MemoFile::Open(memo_tmp, o, nullptr);
+  }
+  constexpr uint32_t kChunk = 4096;
+  std::vector<char> chunk(static_cast<size_t>(kChunk) * len);
+  uint32_t kept = 0;
+  for (uint32_t first = 1; first <= count; first += kChunk) {
+    uint32_t got = dbf_->ReadRecords(first, kChunk, chunk.data());
+    for (uint32_t i = 0; i < got; ++i) {
+      char* rec = chunk.data() + static_cast<size_t>(i) * len;
+      if (rec[0] == '*') continue;
+      if (packed_memo) {
+        std::memcpy(record_.data(), rec, len);
+        for (size_t f = 0; f < fields().size(); ++f) {
+          if (fields()[f].type != 'M') continue;
+          uint32_t block = MemoBlock(static_cast<int>(f));
+          if (block == 0) continue;
+          uint32_t moved = packed_memo->Write(memo_->Read(block));
+          char buf[16];
+          std::snprintf(buf, sizeof buf, "%10u", moved);
+          std::memcpy(rec + fields()[f].offset, moved ? buf : "          ", 10);
+        }
+      }
+      ++kept;
+      if (kept != first + i || packed_memo) dbf_->WriteRecord(kept, rec);
+    }
+  }
+  dbf_->Truncate(kept);
+  if (memo_) {
+    memo_->ReplaceWith(*packed_memo);
+    packed_memo.reset();
+    std::remove(memo_tmp.c_str());
+  }
+  RebuildOpenIndexes();
+  GoTop();
+}
+
+void WorkArea::Zap() {
+  RequireExclusive("zap");
+  dirty_ = false;
+  dbf_->Truncate(0);
+  if (memo_) memo_->Clear();
+  RebuildOpenIndexes();
+  GoTop();
+}
+
+}  // namespace varn::table

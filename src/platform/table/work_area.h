@@ -1,0 +1,221 @@
+// A work area: one open table with its memo file, its indexes, a current
+// record and the conditions that steer moving through it.
+//
+// The current record lives in a buffer. Changes go into the buffer and reach
+// the file when the record is left, unlocked or committed; at that moment
+// every open index is brought up to date. In shared use a record is read
+// from the file again whenever the pointer moves to it and when it is
+// locked, so another station's change is never hidden by a stale copy.
+// Deleted records stay visible; nothing here hides them.
+#ifndef VARN_PLATFORM_TABLE_WORK_AREA_H_
+#define VARN_PLATFORM_TABLE_WORK_AREA_H_
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/table/dbf_file.h"
+#include "platform/table/field.h"
+#include "platform/table/memo_file.h"
+
+namespace varn::table {
+
+class IndexOrder;
+
+/// Evaluates an index key on the current record of its work area, writing
+/// exactly the key's length of bytes into `out`. Must not allocate per call
+/// when it can help it: index builds call it once per record.
+using KeyFunction = std::function<void(char* out)>;
+/// Per-record hook of an index build (the progress bar): record number and
+/// record count.
+using ProgressHook = std::function<void(uint32_t recno, uint32_t count)>;
+
+/// How an index key is computed: the key text as stored in the file, its
+/// type ('C', 'N', 'D', 'L'), length and decimals, and the evaluator.
+struct KeySpec {
+  std::string text;
+  char type = 'C';
+  int len = 0;
+  int dec = 0;
+  KeyFunction eval;
+};
+
+class WorkArea {
+ public:
+  /// Opens a table (".DBF" is added when the name has no extension; the name
+  /// is matched regardless of case) and its memo file. Returns nullptr and
+  /// sets *net_error when another station holds the table in a conflicting
+  /// mode; throws RunError(kOpen) when it cannot be opened and
+  /// RunError(kDatabase) when a file is corrupt. `today` stamps headers.
+  static std::unique_ptr<WorkArea> Open(const std::string& name, const OpenOptions& options,
+                                        int32_t today, bool* net_error);
+  /// Creates a table (and its memo file when a field is M), replacing files.
+  static void Create(const std::string& name, const std::vector<FieldDef>& fields, int32_t today);
+
+  ~WorkArea();
+  WorkArea(const WorkArea&) = delete;
+  WorkArea& operator=(const WorkArea&) = delete;
+
+  const std::string& path() const { return dbf_->path(); }
+  /// File name without directory and extension, upper case ("MEMBERS").
+  const std::string& alias() const { return alias_; }
+  void set_alias(std::string alias) { alias_ = std::move(alias); }
+  bool exclusive() const { return dbf_->exclusive(); }
+
+  // --- Structure -----------------------------------------------------------
+  const std::vector<FieldInfo>& fields() const { return dbf_->fields(); }
+  /// Field index by name (any case), -1 when absent.
+  int FieldIndex(std::string_view name) const { return dbf_->FieldIndex(name); }
+
+  // --- Position ------------------------------------------------------------
+  /// Current record number; count + 1 on the phantom record at end of file.
+  uint32_t RecNo() const { return recno_; }
+  uint32_t RecCount() { return dbf_->RecordCount(true); }
+  bool Eof() const { return eof_; }
+  bool Bof() const { return bof_; }
+  /// Outcome of the last Seek.
+  bool Found() const { return found_; }
+  /// First/last record in the controlling order (and filter).
+  void GoTop();
+  void GoBottom();
+  /// Record n in any order; past the end gives the phantom record and EOF.
+  void Goto(uint32_t n);
+  /// n records forward (back when negative) in the controlling order. Moving
+  /// before the first record stays on it with BOF; past the last gives EOF.
+  void Skip(long n = 1);
+
+  // --- Values of the current record -----------------------------------------
+  /// The field's bytes as stored (C padded with blanks).
+  std::string_view Raw(int field) const;
+  std::string GetString(int field) const { return std::string(Raw(field)); }
+  double GetNumber(int field) const { return ParseNumber(Raw(field)); }
+  int32_t GetDate(int field) const { return ParseDate(Raw(field)); }
+  bool GetLogical(int field) const { return ParseLogical(Raw(field)[0]); }
+  /// The memo text of an M field.
+  std::string GetMemo(int field);
+  /// Memo block number stored in an M field (0 = none).
+  uint32_t MemoBlock(int field) const;
+
+  /// Replacements. In shared use the record or the file must be locked
+  /// (RunError(kDatabase, "lock required") otherwise); at end of file they do
+  /// nothing. Text is cut or blank-padded to the field; numbers that do not
+  /// fit are stored as asterisks.
+  void PutString(int field, std::string_view text);
+  void PutNumber(int field, double value);
+  void PutDate(int field, int32_t jdn);
+  void PutLogical(int field, bool value);
+  void PutMemo(int field, std::string_view text);
+  /// Puts the raw bytes of a field (len bytes, already formatted).
+  void PutRaw(int field, std::string_view bytes);
+
+  /// The whole current record as stored (flag byte first).
+  std::string_view RecordBytes() const { return std::string_view(record_.data(), record_.size()); }
+
+  bool Deleted() const { return record_[0] == '*'; }
+  void Delete();
+  void Recall();
+
+  /// Adds a blank record and makes it current. In shared use the record count
+  /// is re-read under the append lock and the new record stays locked.
+  void AppendBlank();
+  /// Removes deleted records, compacts the memo file, rebuilds open indexes.
+  /// REQUIRES exclusive use (RunError(kDatabase) otherwise).
+  void Pack();
+  /// Removes every record. REQUIRES exclusive use.
+  void Zap();
+  /// Writes a pending change of the current record.
+  void Commit();
+
+  // --- Locks ---------------------------------------------------------------
+  /// Lock the current record (dropping other record locks) or the file;
+  /// both answer at once. A record is re-read once locked.
+  bool LockRecord();
+  bool LockFile();
+  /// Writes the pending record, then releases every lock.
+  void Unlock();
+
+  // --- Indexes -------------------------------------------------------------
+  /// Builds index files on the keys (one pass over the table for all of
+  /// them) and replaces any that exist. Leaves the open index list alone.
+  void BuildIndexes(const std::vector<std::string>& files, const std::vector<KeySpec>& keys,
+                    const ProgressHook& progress = nullptr);
+  /// Opens index files; `make_key` turns each stored key text into its
+  /// evaluator. The first file opened on a table without indexes controls
+  /// the order.
+  void OpenIndex(const std::string& file,
+                 const std::function<KeySpec(const std::string& text)>& make_key);
+  /// Closes every index; record order again.
+  void CloseIndexes();
+  int IndexCount() const { return static_cast<int>(orders_.size()); }
+  /// Controlling order: 0 = record order, 1.. = open index in opening order.
+  int order() const { return order_; }
+  void SetOrder(int order);
+  /// Key text of order n (0 = the controlling order); "" when none.
+  std::string IndexKey(int order = 0) const;
+  /// Key type of the controlling order ('C', 'N', 'D', 'L'), 0 without one.
+  char IndexKeyType() const;
+  /// Seeks `key` (already in index form: text, or the numeric or date key
+  /// bytes) in the controlling order. A text shorter than the key finds the
+  /// first key beginning with it. Not found: end of file, or with `soft` the
+  /// next greater key. Returns Found().
+  bool Seek(std::string_view key, bool soft = false);
+  bool SeekNumber(double value, bool soft = false);
+  bool SeekDate(int32_t jdn, bool soft = false);
+
+  // --- Conditions ----------------------------------------------------------
+  /// Records for which `filter` is false are passed over while moving.
+  void SetFilter(std::function<bool()> filter) { filter_ = std::move(filter); }
+  bool HasFilter() const { return static_cast<bool>(filter_); }
+  void ClearFilter() { filter_ = nullptr; }
+  /// Called after every move (relations reposition their children here).
+  void SetAfterMove(std::function<void()> hook) { after_move_ = std::move(hook); }
+  /// Locate: from the top (or, for Continue, the next record) the first
+  /// record, in the controlling order, for which `condition` holds.
+  bool Locate(std::function<bool()> condition);
+  bool Continue();
+
+  /// Visits every record in the controlling order (honouring the filter),
+  /// e.g. for a copy. Leaves the area at end of file.
+  void ForEach(const std::function<void()>& visit);
+
+ private:
+  WorkArea() = default;
+  void Load(uint32_t n);
+  void LoadPhantom();
+  void Flush();
+  void RequireWrite();
+  void RequireExclusive(const char* what);
+  void Moved();
+  bool Visible();
+  uint32_t NextInOrder(uint32_t n);
+  uint32_t PrevInOrder(uint32_t n);
+  uint32_t FirstInOrder();
+  uint32_t LastInOrder();
+  void ComputeKey(IndexOrder& order, std::vector<char>& out);
+  void UpdateIndexes();
+  void RebuildOpenIndexes();
+
+  std::unique_ptr<DbfFile> dbf_;
+  std::unique_ptr<MemoFile> memo_;
+  std::string alias_;
+  std::vector<char> record_;
+  std::vector<char> original_;  // the record as read, for index maintenance
+  uint32_t recno_ = 0;
+  bool eof_ = true;
+  bool bof_ = true;
+  bool found_ = false;
+  bool dirty_ = false;
+  bool appended_ = false;  // current record is new: its keys are not in the indexes yet
+  std::vector<std::unique_ptr<IndexOrder>> orders_;
+  int order_ = 0;
+  std::function<bool()> filter_;
+  std::function<void()> after_move_;
+  std::function<bool()> locate_;
+};
+
+}  // namespace varn::table
+
+#endif  // VARN_PLATFORM_TABLE_WORK_AREA_H_

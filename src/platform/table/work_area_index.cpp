@@ -1,0 +1,189 @@
+// The index side of a work area: keys, maintenance, builds and seeks.
+#include <cerrno>
+#include <cstring>
+
+#include "platform/table/file_io.h"
+#include "platform/table/ntx/bulk_builder.h"
+#include "platform/table/ntx/key_encoding.h"
+
+#include "platform/sys/error.h"
+#include "platform/table/index_order.h"
+#include "platform/table/work_area.h"
+
+namespace varn::table {
+
+void WorkArea::ComputeKey(IndexOrder& order, std::vector<char>& out) {
+  out.resize(order.key().len);
+  order.key().eval(out.data());
+}
+
+void WorkArea::UpdateIndexes() {
+  if (orders_.empty()) return;
+  std::vector<char> old_key, new_key;
+  for (auto& order : orders_) {
+    ComputeKey(*order, new_key);
+    if (appended_) {
+      order->Insert(new_key.data(), recno_);
+      continue;
+    }
+    // The old key comes from the record as it was read.
+    std::swap(record_, original_);
+    ComputeKey(*order, old_key);
+    std::swap(record_, original_);
+    if (old_key != new_key) {
+      order->Remove(old_key.data(), recno_);
+      order->Insert(new_key.data(), recno_);
+    }
+  }
+}
+
+namespace {
+
+// Keys of one index build, fed while the table is read once.
+struct Build {
+  std::string path;
+  const KeySpec* key;
+  std::unique_ptr<ntx::BulkBuilder> builder;
+};
+
+}  // namespace
+
+void WorkArea::BuildIndexes(const std::vector<std::string>& files, const std::vector<KeySpec>& keys,
+                            const ProgressHook& progress) {
+  Flush();
+  std::vector<Build> builds;
+  for (size_t i = 0; i < files.size() && i < keys.size(); ++i) {
+    ntx::IndexParams params;
+    params.expression = keys[i].text;
+    params.key_size = keys[i].len;
+    params.decimals = keys[i].type == 'N' ? keys[i].dec : 0;
+    builds.push_back({ResolvePath(files[i], ".NTX"), &keys[i],
+                      std::make_unique<ntx::BulkBuilder>(params)});
+  }
+  const uint32_t count = dbf_->RecordCount(true);
+  const uint32_t saved = eof_ ? 0 : recno_;
+  const int len = dbf_->record_length();
+  constexpr uint32_t kChunk = 2048;
+  std::vector<char> chunk(static_cast<size_t>(kChunk) * len);
+  std::vector<char> key(257);
+  if (count == 0 && progress) progress(0, 0);
+  for (uint32_t first = 1; first <= count; first += kChunk) {
+    uint32_t got = dbf_->ReadRecords(first, kChunk, chunk.data());
+    for (uint32_t i = 0; i < got; ++i) {
+      // The key evaluators read the current record: make it this one.
+      std::memcpy(record_.data(), chunk.data() + static_cast<size_t>(i) * len, len);
+      recno_ = first + i;
+      eof_ = false;
+      for (Build& b : builds) {
+        b.key->eval(key.data());
+        b.builder->Add(key.data(), recno_);
+      }
+      if (progress) progress(recno_, count);
+    }
+  }
+  for (Build& b : builds) {
+    // Our own open of that file lets go of it while it is rewritten.
+    int reopen = -1;
+    for (size_t i = 0; i < orders_.size(); ++i) {
+      if (orders_[i]->path() == b.path) {
+        orders_[i]->Close();
+        reopen = static_cast<int>(i);
+      }
+    }
+    if (!b.builder->Write(b.path)) {
+      throw sys::RunError(sys::ErrorKind::kOpen, "open error", "index", b.path, EWOULDBLOCK);
+    }
+    b.builder.reset();  // its sort buffers go before the next one writes
+    if (reopen >= 0) {
+      KeySpec k = orders_[reopen]->key();
+      auto order = OpenNtxOrder(b.path, dbf_->exclusive(), dbf_->read_only(),
+                                [&](const std::string&) { return k; });
+      if (!order) {
+        throw sys::RunError(sys::ErrorKind::kOpen, "open error", "index", b.path, EWOULDBLOCK);
+      }
+      orders_[reopen] = std::move(order);
+    }
+  }
+  Load(saved);
+}
+
+void WorkArea::OpenIndex(const std::string& file,
+                         const std::function<KeySpec(const std::string& text)>& make_key) {
+  std::string path = ResolvePath(file, ".NTX");
+  auto order = OpenNtxOrder(path, dbf_->exclusive(), dbf_->read_only(), make_key);
+  if (!order) {
+    throw sys::RunError(sys::ErrorKind::kOpen, "open error", "index", path, EWOULDBLOCK);
+  }
+  orders_.push_back(std::move(order));
+  if (order_ == 0 && orders_.size() == 1) order_ = 1;
+}
+
+void WorkArea::CloseIndexes() {
+  Flush();
+  for (auto& order : orders_) order->Close();
+  orders_.clear();
+  order_ = 0;
+}
+
+void WorkArea::SetOrder(int order) {
+  Flush();
+  if (order < 0 || order > static_cast<int>(orders_.size())) order = 0;
+  order_ = order;
+}
+
+std::string WorkArea::IndexKey(int order) const {
+  if (order == 0) order = order_;
+  if (order < 1 || order > static_cast<int>(orders_.size())) return {};
+  return orders_[order - 1]->key().text;
+}
+
+char WorkArea::IndexKeyType() const { return order_ == 0 ? 0 : orders_[order_ - 1]->key().type; }
+
+bool WorkArea::Seek(std::string_view key, bool soft) {
+  Flush();
+  found_ = false;
+  uint32_t n = 0;
+  if (order_ > 0) n = orders_[order_ - 1]->Seek(key, soft, &found_);
+  Load(n);
+  bof_ = false;
+  // A filter applies after positioning: pass over hidden records.
+  while (!eof_ && !Visible()) {
+    found_ = false;
+    uint32_t next = NextInOrder(recno_);
+    if (next == 0) {
+      LoadPhantom();
+      break;
+    }
+    Load(next);
+  }
+  Moved();
+  return found_;
+}
+
+bool WorkArea::SeekNumber(double value, bool soft) {
+  if (order_ == 0) return Seek("", soft);
+  const KeySpec& k = orders_[order_ - 1]->key();
+  std::vector<char> key(k.len);
+  FormatNumberInto(value, k.len, k.dec, key.data());
+  ntx::EncodeNumericText(key.data(), k.len, k.dec);
+  return Seek(std::string_view(key.data(), key.size()), soft);
+}
+
+bool WorkArea::SeekDate(int32_t jdn, bool soft) {
+  char key[8];
+  FormatDateInto(jdn, key);
+  return Seek(std::string_view(key, 8), soft);
+}
+
+void WorkArea::RebuildOpenIndexes() {
+  if (orders_.empty()) return;
+  std::vector<std::string> files;
+  std::vector<KeySpec> keys;
+  for (auto& order : orders_) {
+    files.push_back(order->path());
+    keys.push_back(order->key());
+  }
+  BuildIndexes(files, keys);
+}
+
+}  // namespace varn::table

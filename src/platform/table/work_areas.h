@@ -1,0 +1,129 @@
+// The work areas of a session: numbered areas, aliases, the selected area,
+// and the glue that lets expressions read fields, so that index keys,
+// filters, relations and conditions can be given as text.
+//
+// Areas are numbered from 1 (1..10 are also the letters A..J). Opening a
+// table in an area closes what it held. Field names in expressions are
+// resolved when an expression is compiled ("NAME" in the selected area,
+// "B->NOTES" or "MEMBERS->NAME" elsewhere); a slot remembers the area's
+// generation, so an expression compiled against a table that has since been
+// closed is reported instead of reading the wrong table.
+#ifndef VARN_PLATFORM_TABLE_WORK_AREAS_H_
+#define VARN_PLATFORM_TABLE_WORK_AREAS_H_
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/expr/binding.h"
+#include "platform/expr/expression.h"
+#include "platform/sys/clock.h"
+#include "platform/table/work_area.h"
+
+namespace varn::table {
+
+class WorkAreas : public expr::Binder {
+ public:
+  /// Areas 1..kMaxAreas exist.
+  static constexpr int kMaxAreas = 250;
+
+  /// `context` is the expression context (variables, functions, settings)
+  /// the areas compile their texts with; its binder is set to this object.
+  /// Both must outlive this object.
+  WorkAreas(const sys::Clock& clock, expr::Context& context);
+  ~WorkAreas() override;
+  WorkAreas(const WorkAreas&) = delete;
+  WorkAreas& operator=(const WorkAreas&) = delete;
+
+  // --- Selection -----------------------------------------------------------
+  int selected() const { return selected_; }
+  /// Selects area n (1..kMaxAreas). RunError(kMisc) outside that range.
+  void Select(int n);
+  /// Area of an alias: a table's alias first, then A..J, then a number.
+  /// 0 when nothing answers to it.
+  int AreaOf(std::string_view alias) const;
+  /// Selects by alias; false when unknown.
+  bool Select(std::string_view alias);
+  /// The table in area n (0 = the selected area); nullptr when it is empty.
+  WorkArea* Area(int n = 0);
+  /// The table in the selected area; RunError(kDatabase, "no table in use")
+  /// when the area is empty.
+  WorkArea& Current();
+
+  // --- Opening and closing -------------------------------------------------
+  /// Opens a table in the selected area, closing what it held. Returns false
+  /// when another station holds the table (net_error() is then true); throws
+  /// RunError for missing or damaged files. `alias` empty: the file name.
+  bool Use(const std::string& name, const OpenOptions& options, const std::string& alias = "");
+  /// True when the last Use failed because the table was in use elsewhere.
+  bool net_error() const { return net_error_; }
+  /// Closes the table of area n (0 = selected), with its indexes and the
+  /// relations from and into it.
+  void Close(int n = 0);
+  void CloseAll();
+  int32_t today() const { return clock_.Today(); }
+
+  // --- Expressions ---------------------------------------------------------
+  /// Compiles a text against the selected area.
+  expr::Expression Compile(std::string_view text);
+
+  // --- Indexes of the selected area ----------------------------------------
+  /// Builds index files (".NTX" added when a name has no extension) on key
+  /// texts, all from one pass over the table. The progress hook is called
+  /// once per record. The files are not opened.
+  void BuildIndexes(const std::vector<std::string>& files, const std::vector<std::string>& keys,
+                    const ProgressHook& progress = nullptr);
+  /// Opens index files; the first controls the order when none was open.
+  /// Returns false when another station holds one exclusively.
+  void OpenIndexes(const std::vector<std::string>& files);
+  /// Builds one index and opens it as the controlling order.
+  void Index(const std::string& file, const std::string& key,
+             const ProgressHook& progress = nullptr);
+
+  // --- Conditions of the selected area --------------------------------------
+  /// Sets (or with "" clears) the filter of the selected area.
+  void SetFilter(std::string_view condition);
+  /// Relation from the selected area into area `child` on `key`: moving the
+  /// selected table positions the child. Into an indexed child the key is
+  /// sought in its controlling order (end of file when absent); into a child
+  /// without index the key is a record number.
+  void SetRelation(int child, std::string_view key);
+  /// Removes the relations of the selected area.
+  void ClearRelations();
+  /// Locate the first record for which `condition` holds; Continue finds
+  /// the next one. Return Found().
+  bool Locate(std::string_view condition);
+  bool Continue();
+
+  // --- expr::Binder ----------------------------------------------------------
+  bool ResolveField(std::string_view alias, std::string_view name, expr::FieldSlot* slot) override;
+  void ReadField(const expr::FieldSlot& slot, expr::Value* out) override;
+  int64_t RecNo() override;
+  int64_t RecCount() override;
+  bool Deleted() override;
+  bool Eof() override;
+  bool Bof() override;
+  bool Found() override;
+
+ private:
+  struct Relation;
+  struct Slot;
+
+  Slot& SlotOf(int n);
+  KeySpec MakeKey(int area, const std::string& text);
+  void RunRelations(int parent);
+  std::function<bool()> Condition(int area, std::string_view text);
+
+  const sys::Clock& clock_;
+  expr::Context& context_;
+  std::vector<std::unique_ptr<Slot>> slots_;
+  int selected_ = 1;
+  bool net_error_ = false;
+  uint32_t next_generation_ = 1;
+};
+
+}  // namespace varn::table
+
+#endif  // VARN_PLATFORM_TABLE_WORK_AREAS_H_

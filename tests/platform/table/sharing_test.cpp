@@ -1,0 +1,179 @@
+// Two opens of one table behave like two stations, inside one process and
+// across processes.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "platform/sys/date.h"
+#include "platform/table/work_area.h"
+#include "temp_dir.h"
+
+namespace varn::table {
+namespace {
+
+using testing::TempDir;
+
+const int32_t kToday = sys::DayNumber(2024, 3, 15);
+
+std::unique_ptr<WorkArea> Use(const std::string& path, bool exclusive, bool* net) {
+  OpenOptions o;
+  o.exclusive = exclusive;
+  return WorkArea::Open(path, o, kToday, net);
+}
+
+class SharingTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    WorkArea::Create(dir_ / "t", {{"NAME", 'C', 10, 0}, {"AMOUNT", 'N', 12, 2}, {"N", 'M', 0, 0}},
+                     kToday);
+    bool net;
+    auto area = Use(dir_ / "t", true, &net);
+    for (int i = 0; i < 3; ++i) area->AppendBlank();
+    area->Goto(1);
+    area->PutNumber(1, 100);
+  }
+
+  // Runs `body` in a child process; returns its exit status.
+  static int InChild(const std::function<int()>& body) {
+    pid_t pid = fork();
+    if (pid == 0) _exit(body());
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 99;
+  }
+
+  TempDir dir_;
+};
+
+TEST_F(SharingTest, ExclusiveAndSharedOpensExcludeEachOther) {
+  bool net = false;
+  auto shared = Use(dir_ / "t", false, &net);
+  ASSERT_TRUE(shared);
+  // In this process: a second shared open works, an exclusive one is refused.
+  auto shared2 = Use(dir_ / "t", false, &net);
+  EXPECT_TRUE(shared2 && !net);
+  EXPECT_EQ(Use(dir_ / "t", true, &net), nullptr);
+  EXPECT_TRUE(net);
+  // In another process the same.
+  std::string path = dir_ / "t";
+  EXPECT_EQ(InChild([&] {
+              bool n = false;
+              auto ex = Use(path, true, &n);
+              return ex == nullptr && n ? 0 : 1;
+            }),
+            0);
+  shared.reset();
+  shared2.reset();
+  auto exclusive = Use(dir_ / "t", true, &net);
+  ASSERT_TRUE(exclusive);
+  EXPECT_EQ(Use(dir_ / "t", false, &net), nullptr);
+  EXPECT_TRUE(net);
+  EXPECT_EQ(InChild([&] {
+              bool n = false;
+              return Use(path, false, &n) == nullptr && n ? 0 : 1;
+            }),
+            0);
+}
+
+TEST_F(SharingTest, RecordLockRefusedUntilUnlockAndChangeSeen) {
+  bool net;
+  auto a = Use(dir_ / "t", false, &net);
+  auto b = Use(dir_ / "t", false, &net);
+  a->Goto(2);
+  b->Goto(2);
+  ASSERT_TRUE(a->LockRecord());
+  EXPECT_FALSE(b->LockRecord());
+  EXPECT_FALSE(b->LockFile());  // the file lock covers every record
+  b->Goto(3);
+  EXPECT_TRUE(b->LockRecord());  // another record is free
+  b->Unlock();
+  b->Goto(2);
+  a->PutString(0, "changed");
+  a->Unlock();  // writes the record
+  ASSERT_TRUE(b->LockRecord());
+  EXPECT_EQ(b->GetString(0), "changed   ");  // re-read under the lock
+  EXPECT_FALSE(a->LockFile());
+  b->Unlock();
+  EXPECT_TRUE(a->LockFile());
+  b->Goto(1);
+  EXPECT_FALSE(b->LockRecord());
+}
+
+// Both writers add to one field under record locks; nothing may be lost.
+TEST_F(SharingTest, TwoWritersUnderRecordLocksLoseNothing) {
+  std::string path = dir_ / "t";
+  auto writer = [path] {
+    bool n;
+    auto area = Use(path, false, &n);
+    if (!area) return 1;
+    for (int i = 0; i < 1000; ++i) {
+      area->Goto(1);
+      while (!area->LockRecord()) {
+      }
+      area->PutNumber(1, area->GetNumber(1) + 1.00);
+      area->Unlock();
+    }
+    return 0;
+  };
+  pid_t child = fork();
+  if (child == 0) _exit(writer());
+  // The parent writes through a second open in this process as well.
+  EXPECT_EQ(writer(), 0);
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  bool net;
+  auto area = Use(path, false, &net);
+  area->Goto(1);
+  EXPECT_EQ(area->Raw(1), "     2100.00");
+}
+
+TEST_F(SharingTest, TwoAppendersGetDistinctConsecutiveRecords) {
+  std::string path = dir_ / "t";
+  int pipe_fd[2];
+  ASSERT_EQ(pipe(pipe_fd), 0);
+  auto appender = [path](int out) {
+    bool n;
+    auto area = Use(path, false, &n);
+    if (!area) return 1;
+    for (int i = 0; i < 200; ++i) {
+      while (!area->LockFile()) {
+      }
+      area->AppendBlank();
+      uint32_t rec = area->RecNo();
+      area->PutString(0, std::to_string(rec));
+      area->Unlock();
+      if (write(out, &rec, sizeof rec) != sizeof rec) return 2;
+    }
+    return 0;
+  };
+  pid_t child = fork();
+  if (child == 0) _exit(appender(pipe_fd[1]));
+  EXPECT_EQ(appender(pipe_fd[1]), 0);
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  close(pipe_fd[1]);
+  std::set<uint32_t> seen;
+  uint32_t rec;
+  while (read(pipe_fd[0], &rec, sizeof rec) == sizeof rec) EXPECT_TRUE(seen.insert(rec).second);
+  close(pipe_fd[0]);
+  ASSERT_EQ(seen.size(), 400u);
+  EXPECT_EQ(*seen.begin(), 4u);
+  EXPECT_EQ(*seen.rbegin(), 403u);
+  bool net;
+  auto area = Use(path, true, &net);
+  EXPECT_EQ(area->RecCount(), 403u);
+  for (uint32_t n = 4; n <= 403; ++n) {
+    area->Goto(n);
+    EXPECT_EQ(std::stoul(area->GetString(0)), n);
+  }
+  std::string dbf = testing::ReadFile(path + ".DBF");
+  EXPECT_EQ(static_cast<unsigned char>(dbf[4]) | static_cast<unsigned char>(dbf[5]) << 8, 403);
+}
+
+}  // namespace
+}  // namespace varn::table

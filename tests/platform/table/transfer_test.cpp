@@ -1,0 +1,175 @@
+#include "platform/table/transfer.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/sys/date.h"
+#include "platform/sys/error.h"
+#include "temp_dir.h"
+
+namespace varn::table {
+namespace {
+
+using testing::CopyFixtures;
+using testing::Fixture;
+using testing::ReadFile;
+using testing::TempDir;
+using testing::WriteFile;
+
+const int32_t kToday = sys::DayNumber(2024, 3, 15);
+
+std::unique_ptr<WorkArea> Use(const std::string& path, bool exclusive = true) {
+  OpenOptions o;
+  o.exclusive = exclusive;
+  o.read_only = !exclusive;
+  bool net;
+  return WorkArea::Open(path, o, kToday, &net);
+}
+
+// Every record of a table as "flag|raw fields" lines, for comparisons.
+std::string Dump(WorkArea& area, bool with_flag = true) {
+  std::string out;
+  for (area.Goto(1); !area.Eof(); area.Skip()) {
+    std::string_view rec = area.RecordBytes();
+    out += std::string(with_flag ? rec : rec.substr(1)) + "\n";
+  }
+  return out;
+}
+
+TEST(TransferTest, TextCopiesMatchTheOtherToolByteForByte) {
+  TempDir dir;
+  auto pay = Use(Fixture("PAYMENTS.DBF"), false);
+  EXPECT_EQ(CopyToSdf(*pay, dir / "pay.txt", nullptr), 50u);
+  EXPECT_EQ(ReadFile(dir / "pay.txt"), ReadFile(Fixture("PAYSDF.TXT")));
+  CopyToDelimited(*pay, dir / "payd", nullptr);
+  EXPECT_EQ(ReadFile(dir / "payd.TXT"), ReadFile(Fixture("PAYDELIM.TXT")));
+}
+
+TEST(TransferTest, AppendFromTheOtherToolsTextFiles) {
+  TempDir dir;
+  auto pay = Use(Fixture("PAYMENTS.DBF"), false);
+  const std::string expected = Dump(*pay, false);
+  for (const char* text : {"PAYSDF.TXT", "PAYSDFLF.TXT", "PAYDELIM.TXT", "PAYDELLF.TXT"}) {
+    CopyStructure(*pay, dir / "copy", kToday);
+    auto copy = Use(dir / "copy");
+    std::string name = text;
+    uint32_t n = name.find("SDF") != std::string::npos ? AppendFromSdf(*copy, Fixture(text))
+                                                        : AppendFromDelimited(*copy, Fixture(text));
+    EXPECT_EQ(n, 50u) << text;
+    EXPECT_EQ(Dump(*copy, false), expected) << text;
+  }
+}
+
+TEST(TransferTest, TextRoundTripKeepsCommasAndQuotes) {
+  TempDir dir;
+  WorkArea::Create(dir / "t", {{"NAME", 'C', 20, 0}, {"AMT", 'N', 8, 2}, {"D", 'D', 8, 0},
+                               {"OK", 'L', 1, 0}, {"M", 'M', 10, 0}},
+                   kToday);
+  const char* names[] = {"Ann, \"Q\" Smith", "\"quoted\"", "a,b,,c", "", "  lead"};
+  {
+    auto t = Use(dir / "t");
+    double amt = -3.5;
+    for (const char* name : names) {
+      t->AppendBlank();
+      t->PutString(0, name);
+      t->PutNumber(1, amt += 1.25);
+      t->PutDate(2, name[0] ? sys::DayNumber(2020, 2, 29) : 0);
+      t->PutLogical(3, name[0] == 'a');
+      t->PutMemo(4, "memo text");
+    }
+  }
+  auto t = Use(dir / "t");
+  const std::string before = Dump(*t);
+  for (bool sdf : {true, false}) {
+    if (sdf) {
+      CopyToSdf(*t, dir / "out.txt", nullptr);
+    } else {
+      CopyToDelimited(*t, dir / "out.txt", nullptr);
+    }
+    CopyStructure(*t, dir / "back", kToday);
+    auto back = Use(dir / "back");
+    if (sdf) {
+      AppendFromSdf(*back, dir / "out.txt");
+    } else {
+      AppendFromDelimited(*back, dir / "out.txt");
+    }
+    // Memo fields are not part of text files; all else comes back.
+    std::string got = Dump(*back), want = before;
+    for (std::string* s : {&got, &want}) {
+      for (size_t at = 0; (at = s->find('\n', at)) != std::string::npos; ++at) {
+        s->replace(at - 10, 10, "          ");
+      }
+    }
+    EXPECT_EQ(got, want) << (sdf ? "SDF" : "DELIMITED");
+  }
+}
+
+TEST(TransferTest, CopyWithConditionAndSort) {
+  TempDir dir;
+  auto pay = Use(Fixture("PAYMENTS.DBF"), false);
+  int amount = pay->FieldIndex("AMOUNT");
+  EXPECT_EQ(CopyToTable(*pay, dir / "neg", [&] { return pay->GetNumber(amount) < 0; }, kToday), 12u);
+  auto neg = Use(dir / "neg");
+  EXPECT_EQ(neg->RecCount(), 12u);
+  for (neg->GoTop(); !neg->Eof(); neg->Skip()) EXPECT_LT(neg->GetNumber(amount), 0);
+  neg->Goto(10);  // pay record 40, deleted, keeps its mark
+  EXPECT_TRUE(neg->Deleted());
+
+  SortToTable(*pay, "payment", dir / "sorted", kToday);
+  auto sorted = Use(dir / "sorted");
+  EXPECT_EQ(sorted->RecCount(), 50u);
+  double last = -1e9;
+  for (sorted->GoTop(); !sorted->Eof(); sorted->Skip()) {
+    EXPECT_LE(last, sorted->GetNumber(0));
+    last = sorted->GetNumber(0);
+  }
+  sorted->GoTop();
+  EXPECT_EQ(sorted->Raw(0), "   -12");
+  EXPECT_THROW(SortToTable(*pay, "NOPE", dir / "x", kToday), sys::RunError);
+}
+
+TEST(TransferTest, StructureTablesAndAppendConvertsByName) {
+  TempDir dir;
+  CreateStructureTable(dir / "struct", kToday);
+  {
+    auto s = Use(dir / "struct");
+    const FieldDef rows[] = {{"NAME", 'C', 300, 0}, {"AMOUNT", 'N', 10, 2}, {"WHEN", 'D', 8, 0},
+                             {"NOTES", 'M', 10, 0}};
+    for (const FieldDef& r : rows) {
+      s->AppendBlank();
+      s->PutString(0, r.name);
+      s->PutString(1, std::string(1, r.type));
+      s->PutNumber(2, r.len % 256);
+      s->PutNumber(3, r.type == 'C' ? r.len / 256 : r.dec);
+    }
+  }
+  CreateFromStructure(dir / "made", dir / "struct", kToday);
+  auto made = Use(dir / "made");
+  ASSERT_EQ(made->fields().size(), 4u);
+  EXPECT_EQ(made->fields()[0].len, 300);
+  EXPECT_EQ(made->fields()[1].dec, 2);
+  WriteStructure(*made, dir / "again", kToday);
+  EXPECT_EQ(ReadStructure(dir / "again", kToday).size(), 4u);
+  EXPECT_EQ(ReadStructure(dir / "again", kToday)[0].len, 300);
+
+  made->AppendBlank();
+  made->PutString(0, "Ann");
+  made->PutNumber(1, 1234.5);
+  made->PutDate(2, sys::DayNumber(2021, 5, 6));
+  made->PutMemo(3, "long note");
+  made->Commit();
+  // The new structure: AMOUNT narrower and textual, WHEN renamed, NAME cut.
+  WorkArea::Create(dir / "other", {{"AMOUNT", 'C', 5, 0}, {"NAME", 'C', 2, 0},
+                                   {"DATE", 'D', 8, 0}, {"NOTES", 'M', 10, 0}},
+                   kToday);
+  auto other = Use(dir / "other");
+  made.reset();
+  EXPECT_EQ(AppendFromTable(*other, dir / "made", kToday), 1u);
+  other->GoTop();
+  EXPECT_EQ(other->Raw(0), "1234.");
+  EXPECT_EQ(other->Raw(1), "An");
+  EXPECT_EQ(other->GetDate(2), 0);
+  EXPECT_EQ(other->GetMemo(3), "long note");
+}
+
+}  // namespace
+}  // namespace varn::table
