@@ -12,16 +12,34 @@ namespace varn::ntx {
 
 namespace {
 
-// Entries per chunk: a chunk's sort order fits 16-bit positions, and its
-// sort buffers (1 MB) stay in cache.
+// Entries per chunk: a chunk's arrival positions fit 16 bits, and its sort
+// buffers (1 MB) stay in cache.
 constexpr uint32_t kChunkEntries = 65536;
 
-// The first 8 key bytes as a big-endian number: comparing prefixes compares
-// those bytes as unsigned, and most keys differ within them.
-inline uint64_t Prefix(const char* key, int key_size) {
-  uint64_t v = 0;
-  std::memcpy(&v, key, key_size >= 8 ? 8 : size_t(key_size));
+// Keys longer than 8 bytes are held without their trailing blanks, behind a
+// length byte: names and the like are mostly blanks, and a million of them
+// would otherwise fill memory with spaces.
+inline bool Compact(int key_size) { return key_size > 8 && key_size < 256; }
+
+// The first 8 key bytes (blank-padded) as a big-endian number: comparing
+// prefixes compares those bytes as unsigned, and most keys differ within them.
+inline uint64_t Prefix(const char* key, int len) {
+  uint64_t v = 0x2020202020202020ull;
+  if (len >= 8) std::memcpy(&v, key, 8); else std::memcpy(&v, key, size_t(len));
   return __builtin_bswap64(v);
+}
+
+// Compares two keys as if both were blank-padded to one length.
+inline int ComparePadded(const char* a, int la, const char* b, int lb) {
+  int common = std::min(la, lb);
+  int c = std::memcmp(a, b, size_t(common));
+  if (c != 0 || la == lb) return c;
+  const bool a_longer = la > lb;
+  const unsigned char* rest = reinterpret_cast<const unsigned char*>(a_longer ? a : b);
+  for (int i = common, end = std::max(la, lb); i < end; ++i) {
+    if (rest[i] != ' ') return (rest[i] > ' ') == a_longer ? 1 : -1;
+  }
+  return 0;
 }
 
 struct SortItem {
@@ -32,16 +50,23 @@ struct SortItem {
 
 }  // namespace
 
+// Until sealed, entries are in arrival order. Sealing sorts them: keys (and
+// explicit record numbers) are moved into key order so the merge reads them
+// sequentially, and `arrival` keeps each entry's arrival position, which
+// gives its record number while those run first_recno, +1, ...
 struct BulkBuilder::Chunk {
-  std::vector<char> keys;
-  std::vector<uint32_t> recnos;  // empty while they run first_recno, +1, ...
-  std::vector<uint16_t> order;   // positions in key order, once sealed
+  std::vector<char> keys;         // key bytes, or length byte + bytes when compact
+  std::vector<uint32_t> recnos;   // empty while they run first_recno, +1, ...
+  std::vector<uint16_t> arrival;  // once sealed with implicit record numbers
   uint32_t first_recno = 0;
   uint32_t n = 0;
-  bool rising = true;            // record numbers only grow
+  bool rising = true;             // record numbers only grow
+  bool sealed = false;
 
-  uint32_t recno(uint32_t i) const { return recnos.empty() ? first_recno + i : recnos[i]; }
-  const char* key(uint32_t i, int ks) const { return keys.data() + size_t(i) * size_t(ks); }
+  uint32_t recno(uint32_t i) const {
+    if (!recnos.empty()) return recnos[i];
+    return first_recno + (sealed ? arrival[i] : i);
+  }
 };
 
 BulkBuilder::BulkBuilder(IndexParams params) : params_(std::move(params)) {
@@ -69,13 +94,17 @@ void BulkBuilder::Add(std::string_view key, uint32_t recno) {
 
 void BulkBuilder::Add(const char* key, uint32_t recno) {
   const int ks = params_.key_size;
+  const bool compact = Compact(ks);
   if (chunks_.empty() || chunks_.back()->n == kChunkEntries) {
     if (!chunks_.empty()) Seal(*chunks_.back());
     auto chunk = std::make_unique<Chunk>();
     chunk->first_recno = recno;
-    // Past the first chunk the table is large: size the chunk once instead
-    // of letting it grow (and copy) by doubling.
-    if (!chunks_.empty()) chunk->keys.reserve(size_t(kChunkEntries) * size_t(ks));
+    // Past the first chunk the table is large: give the chunk room at once
+    // instead of letting it grow (and copy) by doubling.
+    if (!chunks_.empty()) {
+      size_t last = chunks_.back()->keys.size();
+      chunk->keys.reserve(compact ? last + last / 8 : size_t(kChunkEntries) * size_t(ks));
+    }
     chunks_.push_back(std::move(chunk));
   }
   Chunk& c = *chunks_.back();
@@ -87,7 +116,14 @@ void BulkBuilder::Add(const char* key, uint32_t recno) {
     if (c.n > 0 && recno <= c.recnos.back()) c.rising = false;
     c.recnos.push_back(recno);
   }
-  c.keys.insert(c.keys.end(), key, key + ks);
+  int len = ks;
+  if (compact)
+    while (len > 0 && key[len - 1] == ' ') --len;
+  size_t at = c.keys.size();
+  c.keys.resize(at + size_t(len) + (compact ? 1 : 0));
+  char* out = c.keys.data() + at;
+  if (compact) *out++ = char(uint8_t(len));
+  std::memcpy(out, key, size_t(len));
   ++c.n;
   ++count_;
 }
@@ -98,12 +134,20 @@ void BulkBuilder::Add(const char* key, uint32_t recno) {
 // out of order.
 void BulkBuilder::Seal(Chunk& c) {
   const int ks = params_.key_size;
+  const bool compact = Compact(ks);
   const uint32_t n = c.n;
+  std::vector<uint32_t> where(n);  // byte offset of each entry
+  for (uint32_t i = 0, at = 0; i < n; ++i) {
+    where[i] = at;
+    at += compact ? 1u + uint8_t(c.keys[at]) : uint32_t(ks);
+  }
+  auto key = [&](uint32_t i) { return c.keys.data() + where[i] + (compact ? 1 : 0); };
+  auto len = [&](uint32_t i) { return compact ? int(uint8_t(c.keys[where[i]])) : ks; };
   std::vector<SortItem> a(n), b(n);
   const int used = std::min(ks, 8);
   uint32_t counts[8][256] = {};
   for (uint32_t i = 0; i < n; ++i) {
-    uint64_t p = Prefix(c.key(i, ks), ks);
+    uint64_t p = Prefix(key(i), len(i));
     a[i] = {p, c.recno(i), i};
     for (int j = 0; j < used; ++j) ++counts[j][(p >> (56 - 8 * j)) & 0xFF];
   }
@@ -123,7 +167,8 @@ void BulkBuilder::Seal(Chunk& c) {
   if (ks > 8 || !c.rising) {
     auto less = [&](const SortItem& x, const SortItem& y) {
       if (ks > 8) {
-        int d = std::memcmp(c.key(x.pos, ks) + 8, c.key(y.pos, ks) + 8, size_t(ks - 8));
+        int lx = std::max(len(x.pos) - 8, 0), ly = std::max(len(y.pos) - 8, 0);
+        int d = ComparePadded(key(x.pos) + 8, lx, key(y.pos) + 8, ly);
         if (d != 0) return d < 0;
       }
       return x.recno < y.recno;
@@ -131,52 +176,74 @@ void BulkBuilder::Seal(Chunk& c) {
     for (uint32_t s = 0; s < n;) {
       uint32_t e = s + 1;
       while (e < n && a[e].prefix == a[s].prefix) ++e;
-      if (e - s > 1) std::sort(a.begin() + s, a.begin() + e, less);
+      // Runs of equal keys are common (names, groups) and already in order.
+      if (e - s > 1 && !std::is_sorted(a.begin() + s, a.begin() + e, less))
+        std::sort(a.begin() + s, a.begin() + e, less);
       s = e;
     }
   }
-  c.order.resize(n);
-  for (uint32_t i = 0; i < n; ++i) c.order[i] = uint16_t(a[i].pos);
+  std::vector<char> sorted(c.keys.size());
+  char* out = sorted.data();
+  for (uint32_t i = 0; i < n; ++i) {
+    const char* from = c.keys.data() + where[a[i].pos];
+    size_t size = compact ? 1u + uint8_t(*from) : size_t(ks);
+    std::memcpy(out, from, size);
+    out += size;
+  }
+  c.keys.swap(sorted);
+  if (c.recnos.empty()) {
+    c.arrival.resize(n);
+    for (uint32_t i = 0; i < n; ++i) c.arrival[i] = uint16_t(a[i].pos);
+  } else {
+    for (uint32_t i = 0; i < n; ++i) c.recnos[i] = a[i].recno;
+  }
+  c.sealed = true;
 }
 
-// Streams every entry in (key, record) order into sink(key, recno), merging
-// the sorted chunks through a binary heap.
+// Streams every entry in (key, record) order into sink(key, len, recno) (the
+// key's bytes past len are blanks), merging the sorted chunks through a
+// binary heap.
 template <typename Sink>
 void BulkBuilder::Merge(Sink&& sink) {
   const int ks = params_.key_size;
+  const bool compact = Compact(ks);
   struct Head {
     uint64_t prefix;
     const char* key;
+    int len;
     uint32_t recno;
     uint32_t chunk;
     uint32_t pos;
+    size_t at;  // byte offset of the entry in its chunk
   };
   auto above = [ks](const Head& x, const Head& y) {
     if (x.prefix != y.prefix) return x.prefix > y.prefix;
     if (ks > 8) {
-      int d = std::memcmp(x.key + 8, y.key + 8, size_t(ks - 8));
+      int d = ComparePadded(x.key + 8, std::max(x.len - 8, 0), y.key + 8, std::max(y.len - 8, 0));
       if (d != 0) return d > 0;
     }
     return x.recno > y.recno;
   };
   auto load = [&](Head& h) {
     const Chunk& c = *chunks_[h.chunk];
-    uint32_t i = c.order[h.pos];
-    h.key = c.key(i, ks);
-    h.prefix = Prefix(h.key, ks);
-    h.recno = c.recno(i);
+    const char* p = c.keys.data() + h.at;
+    h.len = compact ? int(uint8_t(*p++)) : ks;
+    h.key = p;
+    h.prefix = Prefix(h.key, h.len);
+    h.recno = c.recno(h.pos);
   };
   std::vector<Head> heap;
   for (uint32_t k = 0; k < chunks_.size(); ++k) {
-    Head h{0, nullptr, 0, k, 0};
+    Head h{0, nullptr, 0, 0, k, 0, 0};
     load(h);
     heap.push_back(h);
   }
   std::make_heap(heap.begin(), heap.end(), above);
   while (!heap.empty()) {
     Head& top = heap.front();
-    sink(top.key, top.recno);
+    sink(top.key, top.len, top.recno);
     if (++top.pos < chunks_[top.chunk]->n) {
+      top.at += size_t(top.len) + (compact ? 1 : 0);
       load(top);
     } else {
       top = heap.back();
@@ -199,14 +266,16 @@ void BulkBuilder::Merge(Sink&& sink) {
 
 bool BulkBuilder::Write(const std::string& path, const Progress& progress) {
   const int ks = params_.key_size;
-  if (!chunks_.empty() && chunks_.back()->order.empty()) Seal(*chunks_.back());
+  if (!chunks_.empty() && !chunks_.back()->sealed) Seal(*chunks_.back());
   uint64_t total = count_;
   if (params_.unique) {
     total = 0;
     const char* last = nullptr;
-    Merge([&](const char* key, uint32_t) {
-      if (!last || std::memcmp(last, key, size_t(ks)) != 0) ++total;
+    int last_len = 0;
+    Merge([&](const char* key, int len, uint32_t) {
+      if (!last || ComparePadded(last, last_len, key, len) != 0) ++total;
       last = key;
+      last_len = len;
     });
   }
   std::unique_ptr<IndexFile> file = IndexFile::Create(path);
@@ -214,10 +283,15 @@ bool BulkBuilder::Write(const std::string& path, const Progress& progress) {
   TreeWriter writer(*file, Geometry{ks, max_keys_}, total);
   uint64_t done = 0;
   const char* last = nullptr;
-  Merge([&](const char* key, uint32_t recno) {
-    if (params_.unique && last && std::memcmp(last, key, size_t(ks)) == 0) return;
+  int last_len = 0;
+  char whole[kMaxKeySize];
+  Merge([&](const char* key, int len, uint32_t recno) {
+    if (params_.unique && last && ComparePadded(last, last_len, key, len) == 0) return;
     last = key;
-    writer.Add(key, recno);
+    last_len = len;
+    std::memcpy(whole, key, size_t(len));
+    std::memset(whole + len, ' ', size_t(ks - len));
+    writer.Add(whole, recno);
     ++done;
     if (progress) progress(done, total);
   });

@@ -5,7 +5,8 @@
 // then writes the file. Entries end up in key order, equal keys in record
 // order; a unique index keeps only the first record of equal keys.
 //
-// Memory: each entry costs its key bytes plus 2 bytes (4 more when record
+// Memory: each entry costs its key bytes (keys over 8 bytes without their
+// trailing blanks, plus a length byte) and 2 bytes more (4 more when record
 // numbers are not consecutive), kept in 64K-entry chunks that are sorted as
 // they fill; Write() merges the chunks straight into pages. Write several
 // builders one after the other to keep their sort buffers from overlapping.

@@ -4,71 +4,85 @@
 
 namespace varn::ntx {
 
-// Copies the entry the path names, or marks the cursor off the ends.
+// Each move works on work_ and touches the cursor's own state only in
+// Settle(), at the very end: a lock-free attempt that meets an uncached page
+// must leave no trace before it is run again under the lock.
+
+// Takes work_ as the new position and copies the entry it names.
 bool Cursor::Settle() {
-  generation_ = index_.generation_;
-  valid_ = !path_.empty();
-  if (valid_) {
-    Node n = index_.ReadNode(path_.back().page);
-    key_.assign(n.key(path_.back().idx), size_t(index_.key_size()));
-    recno_ = n.recno(path_.back().idx);
+  if (!work_.empty()) {
+    Node n = index_.ReadNode(work_.back().page);
+    key_.assign(n.key(work_.back().idx), size_t(index_.key_size()));
+    recno_ = n.recno(work_.back().idx);
   }
+  path_.swap(work_);
+  valid_ = !path_.empty();
+  generation_ = index_.generation_;
   return valid_;
 }
 
-// After the tree changed, rebuilds the path to the remembered entry. Returns
-// true when the entry is still there; otherwise the path names the entry that
-// now follows it (or is empty).
+// Puts the path to the remembered entry into work_. Returns true when the
+// entry is still there; otherwise work_ names the entry that now follows it
+// (or is empty).
 bool Cursor::Resync() {
-  if (generation_ == index_.generation_) return true;
-  return index_.Locate(key_, recno_, &path_);
+  if (generation_ == index_.generation_) {
+    work_ = path_;
+    return true;
+  }
+  return index_.Locate(key_, recno_, &work_);
 }
 
 bool Cursor::First() {
-  Index::ReadScope scope(index_);
-  index_.First(&path_);
-  return Settle();
+  return index_.Read([&] {
+    index_.First(&work_);
+    return Settle();
+  });
 }
 
 bool Cursor::Last() {
-  Index::ReadScope scope(index_);
-  index_.Last(&path_);
-  return Settle();
+  return index_.Read([&] {
+    index_.Last(&work_);
+    return Settle();
+  });
 }
 
 bool Cursor::Seek(std::string_view key) {
-  Index::ReadScope scope(index_);
   if (key.size() > size_t(index_.key_size())) key = key.substr(0, size_t(index_.key_size()));
-  index_.LowerBound(key, false, 0, &path_);
-  if (!Settle()) return false;
-  return index_.CompareKey(key_.data(), key.data(), key.size()) == 0;
+  return index_.Read([&] {
+    index_.LowerBound(key, false, 0, &work_);
+    if (!Settle()) return false;
+    return index_.CompareKey(key_.data(), key.data(), key.size()) == 0;
+  });
 }
 
 bool Cursor::SeekEntry(std::string_view key, uint32_t recno) {
-  Index::ReadScope scope(index_);
   std::string whole(key.substr(0, size_t(index_.key_size())));
   whole.resize(size_t(index_.key_size()), ' ');
-  bool found = index_.Locate(whole, recno, &path_);
-  Settle();
-  return found;
+  return index_.Read([&] {
+    bool found = index_.Locate(whole, recno, &work_);
+    Settle();
+    return found;
+  });
 }
 
 bool Cursor::Next() {
   if (!valid_) return false;
-  Index::ReadScope scope(index_);
-  if (Resync()) index_.Next(&path_);
-  return Settle();
+  return index_.Read([&] {
+    if (Resync()) index_.Next(&work_);
+    return Settle();
+  });
 }
 
 bool Cursor::Prev() {
-  Index::ReadScope scope(index_);
-  if (!valid_) {
-    index_.Last(&path_);
-  } else {
-    Resync();  // either way the entry before the path's is the one wanted
-    if (path_.empty()) index_.Last(&path_); else index_.Prev(&path_);
-  }
-  return Settle();
+  return index_.Read([&] {
+    if (!valid_) {
+      index_.Last(&work_);
+    } else {
+      Resync();  // either way the entry before work_'s is the one wanted
+      if (work_.empty()) index_.Last(&work_); else index_.Prev(&work_);
+    }
+    return Settle();
+  });
 }
 
 }  // namespace varn::ntx

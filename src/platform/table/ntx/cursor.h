@@ -41,7 +41,10 @@ class Cursor {
   /// off the ends, Prev() goes to the last entry.
   bool Prev();
   /// Off the ends.
-  void Reset() { valid_ = false; path_.clear(); }
+  void Reset() {
+    valid_ = false;
+    path_.clear();
+  }
 
   bool valid() const { return valid_; }
   /// The current entry. REQUIRES: valid(). The view lasts until the next move.
@@ -54,6 +57,7 @@ class Cursor {
 
   Index& index_;
   Path path_;
+  Path work_;  // the position being computed
   std::string key_;
   uint32_t recno_ = 0;
   bool valid_ = false;

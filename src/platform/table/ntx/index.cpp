@@ -33,6 +33,8 @@ std::unique_ptr<Index> Index::Open(const std::string& path, const OpenOptions& o
   index->end_ = uint32_t(index->file_size_ / kPageSize * kPageSize);
   index->end_known_ = true;
   index->Page(index->header_.root);  // a broken root is reported at open
+  if (options.shared && options.lock_free_reads)
+    index->header_map_ = index->file_->MapHeader();
   return index;
 }
 
@@ -93,6 +95,7 @@ void Index::Refresh() {
 
 const uint8_t* Index::Page(uint32_t offset) {
   if (CachedPage* hit = cache_.Find(offset)) return hit->bytes;
+  if (cache_only_) throw CacheMiss{};
   if (offset < kPageSize || offset % kPageSize != 0) Corrupt("bad page reference");
   if (offset + uint64_t(kPageSize) > limit() && shared_) file_size_ = file_->Size();
   if (offset + uint64_t(kPageSize) > limit()) Corrupt("page reference past end of file");

@@ -36,7 +36,15 @@ namespace varn::ntx {
 struct OpenOptions {
   bool shared = false;      ///< flock shared + byte locks; else flock exclusive
   bool read_only = false;   ///< changes throw
-  size_t cache_pages = 8192;  ///< pages kept in memory (1 KB each)
+  size_t cache_pages = 16384;  ///< pages kept in memory (1 KB each)
+  /// Shared use only. A cursor move whose pages are all cached, while the
+  /// header's change counter (read through a shared mapping) still has the
+  /// value those pages were read under, runs without the read lock: the
+  /// cached pages are then exactly the last committed tree, so the answer is
+  /// the one a locked read just before the next writer's commit would give.
+  /// Anything else takes the lock as usual. Saves the two lock system calls
+  /// that dominate a cached seek; off unless asked for.
+  bool lock_free_reads = false;
 };
 
 /// One step of a root-to-entry path: the page and, for every frame but the
@@ -95,6 +103,12 @@ class Index {
   friend class Cursor;
   class ReadScope;
   class WriteScope;
+  struct CacheMiss {};  // thrown by Page() in a lock-free read
+  /// Runs a read-only operation: lock-free when allowed and every page it
+  /// needs is cached, else under the read lock. `op` must leave no trace
+  /// when it throws CacheMiss, since it then runs again.
+  template <typename Op>
+  auto Read(Op&& op);
   struct Undo {
     uint32_t offset;
     bool was_dirty;
@@ -148,6 +162,8 @@ class Index {
   Geometry geo_;
   bool shared_;
   bool read_only_;
+  const uint8_t* header_map_ = nullptr;  // set when lock-free reads are allowed
+  bool cache_only_ = false;
   bool header_dirty_ = false;
   uint64_t file_size_ = 0;
   uint32_t end_ = 0;          // where the next page added at the end goes

@@ -2,12 +2,14 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 
 #include "platform/sys/error.h"
+#include "platform/table/ntx/page_format.h"
 
 namespace varn::ntx {
 
@@ -61,7 +63,18 @@ std::unique_ptr<IndexFile> IndexFile::Create(const std::string& path) {
   return file;
 }
 
-IndexFile::~IndexFile() { close(fd_); }
+IndexFile::~IndexFile() {
+  if (map_) munmap(map_, kPageSize);
+  close(fd_);
+}
+
+const uint8_t* IndexFile::MapHeader() {
+  if (!map_) {
+    void* p = mmap(nullptr, kPageSize, PROT_READ, MAP_SHARED, fd_, 0);
+    if (p != MAP_FAILED) map_ = p;
+  }
+  return static_cast<const uint8_t*>(map_);
+}
 
 bool IndexFile::Read(uint64_t offset, void* out, size_t size) const {
   char* p = static_cast<char*>(out);

@@ -51,12 +51,20 @@ class IndexFile {
   void LockIndex(bool write);
   void UnlockIndex();
 
+  /// The first bytes of the file mapped shared and read-only, so the header's
+  /// change counter can be looked at without a system call; nullptr when the
+  /// mapping fails. Valid until the file closes. The file must not shrink
+  /// below 12 bytes meanwhile (no xBase tool empties an index another
+  /// station has open: that takes the exclusive open lock).
+  const uint8_t* MapHeader();
+
  private:
   IndexFile(int fd, std::string path, bool read_only)
       : fd_(fd), path_(std::move(path)), read_only_(read_only) {}
   int fd_;
   std::string path_;
   bool read_only_;
+  void* map_ = nullptr;
 };
 
 }  // namespace varn::ntx

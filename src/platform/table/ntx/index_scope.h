@@ -6,6 +6,8 @@
 #ifndef VARN_PLATFORM_TABLE_NTX_INDEX_SCOPE_H_
 #define VARN_PLATFORM_TABLE_NTX_INDEX_SCOPE_H_
 
+#include <cstring>
+
 #include "platform/sys/error.h"
 #include "platform/table/ntx/index.h"
 
@@ -92,6 +94,34 @@ class Index::WriteScope {
   bool locked_ = false;
   bool committed_ = false;
 };
+
+template <typename Op>
+auto Index::Read(Op&& op) {
+  if (header_map_) {
+    uint8_t now[12];
+    std::memcpy(now, header_map_, sizeof now);
+    Header seen = header_;
+    seen.type = Get16(now);
+    seen.version = Get16(now + 2);
+    seen.root = Get32(now + 4);
+    seen.free_head = Get32(now + 8);
+    if (seen.SameVolatile(header_)) {
+      cache_only_ = true;
+      try {
+        auto result = op();
+        cache_only_ = false;
+        return result;
+      } catch (const CacheMiss&) {
+        cache_only_ = false;
+      } catch (...) {
+        cache_only_ = false;
+        throw;
+      }
+    }
+  }
+  ReadScope scope(*this);
+  return op();
+}
 
 }  // namespace varn::ntx
 

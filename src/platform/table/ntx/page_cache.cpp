@@ -1,36 +1,44 @@
 #include "platform/table/ntx/page_cache.h"
 
 #include <algorithm>
-#include <vector>
 
 namespace varn::ntx {
 
-CachedPage* PageCache::Find(uint32_t offset) {
-  auto it = map_.find(offset);
-  if (it == map_.end()) return nullptr;
-  if (it->second != lru_.begin()) lru_.splice(lru_.begin(), lru_, it->second);
-  return it->second->get();
-}
-
 CachedPage* PageCache::Add(uint32_t offset) {
-  auto page = std::make_unique<CachedPage>();
+  size_t n = offset / kPageSize;
+  if (n >= table_.size()) table_.resize(std::max(n + 1, table_.size() * 2), 0);
+  uint32_t frame;
+  if (!spare_.empty()) {
+    frame = spare_.back();
+    spare_.pop_back();
+  } else {
+    frame = uint32_t(frames_.size());
+    frames_.push_back(std::make_unique<CachedPage>());
+  }
+  CachedPage* page = frames_[frame].get();
   page->offset = offset;
-  lru_.push_front(std::move(page));
-  map_[offset] = lru_.begin();
-  return lru_.front().get();
+  page->dirty = false;
+  page->referenced = true;
+  page->live = true;
+  table_[n] = frame + 1;
+  ++live_;
+  return page;
 }
 
 void PageCache::Erase(uint32_t offset) {
-  auto it = map_.find(offset);
-  if (it == map_.end()) return;
-  lru_.erase(it->second);
-  map_.erase(it);
+  size_t n = offset / kPageSize;
+  if (n >= table_.size() || table_[n] == 0) return;
+  uint32_t frame = table_[n] - 1;
+  frames_[frame]->live = false;
+  spare_.push_back(frame);
+  table_[n] = 0;
+  --live_;
 }
 
 void PageCache::WriteDirty() {
   std::vector<CachedPage*> dirty;
-  for (auto& p : lru_)
-    if (p->dirty) dirty.push_back(p.get());
+  for (auto& p : frames_)
+    if (p->live && p->dirty) dirty.push_back(p.get());
   std::sort(dirty.begin(), dirty.end(),
             [](const CachedPage* a, const CachedPage* b) { return a->offset < b->offset; });
   for (CachedPage* p : dirty) {
@@ -40,21 +48,27 @@ void PageCache::WriteDirty() {
 }
 
 void PageCache::Clear() {
-  map_.clear();
-  lru_.clear();
+  spare_.clear();
+  for (uint32_t f = 0; f < frames_.size(); ++f) {
+    frames_[f]->live = false;
+    spare_.push_back(f);
+  }
+  std::fill(table_.begin(), table_.end(), 0);
+  live_ = 0;
 }
 
 void PageCache::Trim() {
-  while (map_.size() > capacity_) {
-    CachedPage* victim = lru_.back().get();
-    if (victim->dirty) file_.Write(victim->offset, victim->bytes, kPageSize);
-    map_.erase(victim->offset);
-    lru_.pop_back();
+  while (live_ > capacity_) {
+    if (hand_ >= frames_.size()) hand_ = 0;
+    CachedPage* page = frames_[hand_++].get();
+    if (!page->live) continue;
+    if (page->referenced) {
+      page->referenced = false;
+      continue;
+    }
+    if (page->dirty) file_.Write(page->offset, page->bytes, kPageSize);
+    Erase(page->offset);
   }
-}
-
-bool PageCache::HasDirty() const {
-  return std::any_of(lru_.begin(), lru_.end(), [](const auto& p) { return p->dirty; });
 }
 
 }  // namespace varn::ntx

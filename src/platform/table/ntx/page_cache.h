@@ -1,16 +1,17 @@
-// Pages of one NTX file kept in memory, least recently used first out.
+// Pages of one NTX file kept in memory.
 //
 // The cache knows nothing of the page format: the index reads and checks a
-// page before it hands it over. Pages are never evicted behind the caller's
-// back during an operation; the index calls Trim() between operations, so
-// pointers returned stay valid until then.
+// page before it hands it over. Lookups go through a table indexed by page
+// number (4 bytes per page of the file), and eviction is the clock
+// algorithm, so a hit costs no hashing and no list splicing. Pages are never
+// evicted behind the caller's back during an operation: the index calls
+// Trim() between operations, so pointers returned stay valid until then.
 #ifndef VARN_PLATFORM_TABLE_NTX_PAGE_CACHE_H_
 #define VARN_PLATFORM_TABLE_NTX_PAGE_CACHE_H_
 
 #include <cstdint>
-#include <list>
 #include <memory>
-#include <unordered_map>
+#include <vector>
 
 #include "platform/table/ntx/index_file.h"
 #include "platform/table/ntx/page_format.h"
@@ -21,16 +22,24 @@ struct CachedPage {
   uint8_t bytes[kPageSize];
   uint32_t offset = 0;
   bool dirty = false;
+  bool referenced = false;  // used since the clock hand last passed
+  bool live = false;
 };
 
 class PageCache {
  public:
-  PageCache(IndexFile& file, size_t capacity) : file_(file), capacity_(capacity) {}
+  PageCache(IndexFile& file, size_t capacity) : file_(file), capacity_(capacity ? capacity : 1) {}
   PageCache(const PageCache&) = delete;
   PageCache& operator=(const PageCache&) = delete;
 
-  /// The cached page at `offset`, made most recently used; nullptr if absent.
-  CachedPage* Find(uint32_t offset);
+  /// The cached page at `offset`; nullptr if absent.
+  CachedPage* Find(uint32_t offset) {
+    size_t n = offset / kPageSize;
+    if (n >= table_.size() || table_[n] == 0) return nullptr;
+    CachedPage* page = frames_[table_[n] - 1].get();
+    page->referenced = true;
+    return page;
+  }
   /// Adds a page (bytes uninitialised, clean). REQUIRES: not cached.
   CachedPage* Add(uint32_t offset);
   /// Forgets a page without writing it.
@@ -39,17 +48,18 @@ class PageCache {
   void WriteDirty();
   /// Forgets every page. REQUIRES: none dirty (or their changes abandoned).
   void Clear();
-  /// Evicts least recently used pages down to the capacity, writing dirty ones.
+  /// Evicts pages down to the capacity, writing dirty ones first.
   void Trim();
-  bool HasDirty() const;
-  size_t size() const { return map_.size(); }
+  size_t size() const { return live_; }
 
  private:
-  using Lru = std::list<std::unique_ptr<CachedPage>>;
   IndexFile& file_;
   size_t capacity_;
-  Lru lru_;  // front = most recently used
-  std::unordered_map<uint32_t, Lru::iterator> map_;
+  std::vector<std::unique_ptr<CachedPage>> frames_;
+  std::vector<uint32_t> spare_;   // frames not in use
+  std::vector<uint32_t> table_;   // page number -> frame index + 1, 0 = not cached
+  size_t live_ = 0;
+  size_t hand_ = 0;
 };
 
 }  // namespace varn::ntx

@@ -87,8 +87,8 @@ class NtxModelTest : public ::testing::TestWithParam<ModelConfig> {
 };
 
 // Random inserts, removes, seeks and cursor moves against the model, with a
-// reopen half-way (the second half in shared use), then everything removed
-// again so every merge path and the root collapse run.
+// reopen half-way (the second half in shared use, reading lock-free), then
+// everything removed again so every merge path and the root collapse run.
 TEST_P(NtxModelTest, MatchesOrderedModel) {
   const ModelConfig& cfg = GetParam();
   const uint32_t seed = Seed();
@@ -102,7 +102,9 @@ TEST_P(NtxModelTest, MatchesOrderedModel) {
             [](const Entry& a, const Entry& b) { return a.second < b.second; });
   Build("T.NTX", {"KEYFIELD", cfg.key_size, 0, false}, in_record_order);
 
-  auto index = Index::Open("T.NTX");
+  // Small caches, so pages are evicted (dirty ones written early in
+  // exclusive use) and lock-free reads keep meeting uncached pages.
+  auto index = Index::Open("T.NTX", {.cache_pages = 16});
   ASSERT_NE(index, nullptr);
   ExpectSame(*index);
   std::optional<Cursor> walker_slot(std::in_place, *index);
@@ -111,7 +113,7 @@ TEST_P(NtxModelTest, MatchesOrderedModel) {
   for (int step = 0; step < cfg.steps; ++step) {
     if (step == cfg.steps / 2) {
       index->Close();
-      index = Index::Open("T.NTX", {.shared = true});
+      index = Index::Open("T.NTX", {.shared = true, .cache_pages = 8, .lock_free_reads = true});
       ASSERT_NE(index, nullptr);
       ExpectSame(*index);
       walker = &walker_slot.emplace(*index);
@@ -182,7 +184,17 @@ TEST(NtxIndexTest, BulkBuildShapeAndEdgeSizes) {
   for (int n : {0, 1, 72, 73, 145, 5000}) {
     std::vector<Entry> entries;
     for (int i = 0; i < n; ++i) entries.push_back({CharacterKey(std::to_string(i % 97), 4), uint32_t(i + 1)});
-    Build("B.NTX", {"RIGHT(PHONE,4)", 4, 0, false}, entries);
+    BulkBuilder builder({"RIGHT(PHONE,4)", 4, 0, false});
+    for (const Entry& e : entries) builder.Add(e.first, e.second);
+    uint64_t calls = 0, last_done = 0, last_total = 0;
+    ASSERT_TRUE(builder.Write("B.NTX", [&](uint64_t done, uint64_t total) {
+      ++calls;
+      last_done = done;
+      last_total = total;
+    }));
+    EXPECT_EQ(calls, uint64_t(n));
+    EXPECT_EQ(last_done, uint64_t(n));
+    EXPECT_EQ(last_total, uint64_t(n));
     auto index = Index::Open("B.NTX");
     ASSERT_NE(index, nullptr);
     EXPECT_EQ(index->TEST_CheckStructure(), "") << n;
