@@ -216,6 +216,8 @@ TEST_F(ConfigTest, DueDateMethodSixWithThirtyDays) {
                              "30" + kEnter));
   EXPECT_EQ(Value("D_DAY"), "7");
   EXPECT_EQ(Value("D_DAY6"), "30");
+  // Member maintenance reads the data copy before it shows the payment codes.
+  EXPECT_EQ(Stored(DataSettingsFile(s())), Memory());
   // The list shows each method with its current day; the choice is echoed.
   EXPECT_EQ(SnapAt(13, 10, 28), "7   Every 60 Number of Days ");
   EXPECT_EQ(SnapAt(16, 5, 39), "Selected -> 6   Every 50 Number of Days");
