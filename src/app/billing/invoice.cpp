@@ -45,9 +45,10 @@ void Put(table::WorkArea& a, const char* field, const std::string& v) {
 
 }  // namespace
 
-int64_t StoreInvoice(Session& s, double amount, const std::string& desc) {
+int64_t StoreInvoice(Session& s, double amount, const std::string& desc,
+                     double wait_seconds) {
   const std::string cfg = DataDir(s) + "invoice.cfg";
-  CounterLock lock(DataDir(s) + "invoice.lck", kCounterWaitSeconds);
+  CounterLock lock(DataDir(s) + "invoice.lck", wait_seconds);
   if (!lock.held()) {
     Refuse(s, "The " + s.Text("D_ITITLE") + " counter is in use elsewhere; nothing was stored!");
     return 0;

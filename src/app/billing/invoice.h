@@ -23,7 +23,8 @@ void PrintInvoice(Session& s, int64_t number, double amount, const std::string& 
 /// stations never issue one number and a refused append consumes none.
 /// Returns the number, or 0 (with the reason on row 24) when nothing was
 /// stored.
-int64_t StoreInvoice(Session& s, double amount, const std::string& desc);
+int64_t StoreInvoice(Session& s, double amount, const std::string& desc,
+                     double wait_seconds = kCounterWaitSeconds);
 
 }  // namespace varn::app
 

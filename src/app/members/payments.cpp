@@ -33,10 +33,10 @@ void Refuse(Session& s, const std::string& message) {
 // The file lock of the selected table, asked again for a while when another
 // station holds it (its appends take milliseconds); row 24 says so once the
 // wait is long enough to be seen.
-bool LockFileForAppend(Session& s, table::WorkArea& area) {
+bool LockFileForAppend(Session& s, table::WorkArea& area, double wait_seconds) {
   using Clock = std::chrono::steady_clock;
   const auto start = Clock::now();
-  const auto deadline = start + std::chrono::milliseconds(static_cast<long>(kAppendWaitSeconds * 1000));
+  const auto deadline = start + std::chrono::milliseconds(static_cast<long>(wait_seconds * 1000));
   bool told = false;
   while (!area.LockFile()) {
     const auto now = Clock::now();
@@ -61,7 +61,8 @@ double ProposedPayment(Session& s) {
   return m.dues > m.balance ? m.balance : m.dues;
 }
 
-bool PostPayment(Session& s, const PaymentInput& in, bool settles_due_date) {
+bool PostPayment(Session& s, const PaymentInput& in, bool settles_due_date,
+                 double wait_seconds) {
   table::WorkAreas& areas = s.areas();
   areas.Select(1);
   table::WorkArea& member = areas.Current();
@@ -77,7 +78,7 @@ bool PostPayment(Session& s, const PaymentInput& in, bool settles_due_date) {
   areas.Select(3);
   table::WorkArea& pay = areas.Current();
   pay.SetOrder(1);
-  if (!LockFileForAppend(s, pay)) {
+  if (!LockFileForAppend(s, pay, wait_seconds)) {
     areas.Select(1);
     member.Unlock();
     Refuse(s, "Could not add the payment record; the payment was not posted!");

@@ -29,7 +29,9 @@ inline constexpr double kAppendWaitSeconds = 5;
 /// the member changes only once the payment record is written. Returns
 /// false, with the reason on row 24, when nothing was written. The new
 /// payment stays current in work area 3; work area 1 is selected after.
-bool PostPayment(Session& s, const PaymentInput& payment, bool settles_due_date);
+/// `wait_seconds` bounds the wait for the payments table's file lock.
+bool PostPayment(Session& s, const PaymentInput& payment, bool settles_due_date,
+                 double wait_seconds = kAppendWaitSeconds);
 
 /// The amount proposed for the current member: the lesser of dues and
 /// balance.

@@ -3,6 +3,7 @@
 
 #include "app/members/member_actions.h"
 #include "app/shell/settings.h"
+#include "platform/sys/files.h"
 #include "platform/term/keys.h"
 #include "platform/ui/entry_binding.h"
 #include "platform/ui/form.h"
@@ -13,9 +14,9 @@ void MemberStatement(Session& s) {
   VARN_PROC(s, "MEMBSTMT");
   term::Console& con = s.con();
   const std::string dates = DataDir(s) + "dates.cfg";
-  LoadVars(s, dates);
   // A data directory without dates.cfg yet: the last year, as the start-up
   // check would have written it.
+  if (sys::FileExists(dates)) LoadVars(s, dates);
   if (s.vars().Find("DA_START") == nullptr) s.SetDate("DA_START", s.Today() - 365);
   if (s.vars().Find("DA_END") == nullptr) s.SetDate("DA_END", s.Today());
 

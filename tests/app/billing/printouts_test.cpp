@@ -1,5 +1,9 @@
 // The receipt, invoice and statement pages, row by row and column by
 // column, as they reach the printer port's file.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <set>
 #include <string>
 #include <vector>
 
@@ -9,6 +13,8 @@
 #include "app/members/member_actions.h"
 #include "app/members/member_tables.h"
 #include "platform/table/mem_file.h"
+#include "app/billing/counter_lock.h"
+#include "platform/term/headless_backend.h"
 #include "platform/term/keys.h"
 
 namespace varn::app::testing {
@@ -216,6 +222,58 @@ TEST_F(PrintoutTest, StatementOfThirtyOnePaymentsContinuesOnPageTwo) {
   ASSERT_EQ(pages.size(), 3u);
   EXPECT_EQ(pages[0], first.Lines(56));
   EXPECT_EQ(pages[1], second.Lines(31));
+}
+
+TEST_F(PrintoutTest, InvoiceNumbersAreNeverIssuedTwice) {
+  constexpr int kEach = 100;
+  AddSmith(false);
+  {
+    // Another station holding the counter: nothing stored, nothing issued.
+    CounterLock other(Path("invoice.lck"), 0);
+    ASSERT_TRUE(other.held());
+    EXPECT_EQ(StoreInvoice(s(), 10, "DUES", 0.05), 0);
+    EXPECT_EQ(s().areas().Area(5)->RecCount(), 0u);
+    EXPECT_NE(Row(24).find("nothing was stored"), std::string::npos);
+  }
+  s().areas().CloseAll();
+  pid_t children[2];
+  for (pid_t& child : children) {
+    child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      int status = 0;
+      try {
+        Session st(std::make_unique<term::HeadlessBackend>(),
+                   std::make_unique<sys::FixedClock>(sys::DayNumber(2026, 12, 12), 0));
+        SetDefaultSettings(st);
+        OpenMemberTables(st);
+        for (int i = 0; i < kEach && status == 0; ++i) {
+          st.areas().Select(1);
+          if (StoreInvoice(st, 10, "DUES") == 0) status = 2;
+        }
+      } catch (...) {
+        status = 1;
+      }
+      _exit(status);
+    }
+  }
+  for (pid_t child : children) {
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  OpenMemberTables(s());
+  table::WorkArea& inv = *s().areas().Area(5);
+  ASSERT_EQ(inv.RecCount(), 2u * kEach);
+  std::set<int> numbers;
+  for (uint32_t r = 1; r <= inv.RecCount(); ++r) {
+    inv.Goto(r);
+    numbers.insert(static_cast<int>(inv.GetNumber(inv.FieldIndex("INVOICE"))));
+  }
+  EXPECT_EQ(numbers.size(), 2u * kEach);
+  expr::VariableStore counter;
+  table::LoadMemFile(counter, Path("invoice.cfg"));
+  EXPECT_EQ(counter.GetNumber("INVOICE"), 2 * kEach);
 }
 
 }  // namespace

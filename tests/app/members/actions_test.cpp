@@ -15,6 +15,8 @@
 #include "app/members/members.h"
 #include "app/members/payments.h"
 #include "platform/sys/date.h"
+#include "platform/table/mem_file.h"
+#include "platform/table/work_areas.h"
 #include "platform/term/headless_backend.h"
 #include "platform/term/keys.h"
 
@@ -261,6 +263,69 @@ TEST_F(PaymentTest, TwoStationsPostingAtOnceLoseNothing) {
     EXPECT_EQ(*numbers.begin(), 1);
     EXPECT_EQ(*numbers.rbegin(), static_cast<int>(posted));
   }
+}
+
+TEST_F(PaymentTest, RefusedAppendChangesNothing) {
+  AddRecord(s(), 1, SmithMember());
+  // Another station holds the payments table's file lock.
+  s().areas().Select(9);
+  s().areas().Use("PAYMENTS", table::OpenOptions{}, "OTHER");
+  ASSERT_TRUE(s().areas().Current().LockFile());
+  s().areas().Select(1);
+  EXPECT_FALSE(PostPayment(s(), PaymentInput{10, "", "", "", ""}, true, 0.05));
+  EXPECT_NE(Row(24).find("the payment was not posted"), std::string::npos);
+  EXPECT_EQ(s().areas().Area(3)->RecCount(), 0u);
+  EXPECT_DOUBLE_EQ(MemberNumber("BALANCE"), 120);
+  EXPECT_DOUBLE_EQ(MemberNumber("PAYHIST"), 0);
+  EXPECT_EQ(MemberDate("LASTDATE"), "01/15/95");
+  EXPECT_EQ(MemberDate("NEXTDATE"), "02/15/95");
+  // The member was let go again.
+  s().areas().Select(8);
+  s().areas().Use("MEMBERS", table::OpenOptions{}, "OTHERM");
+  s().areas().Current().GoTop();
+  EXPECT_TRUE(s().areas().Current().LockRecord());
+}
+
+TEST_F(PaymentTest, PaymentBrowseFollowsTheHighlightedPayment) {
+  AddRecord(s(), 1, SmithMember());
+  Fields jones = SmithMember();
+  jones[0].second = "M-121";
+  jones[1].second = "JONES";
+  AddRecord(s(), 1, jones);
+  AddRecord(s(), 3, {{"PAYMENT", "5"}, {"MEMBER", "M-121"}, {"AMOUNT", "2"}});
+  AddRecord(s(), 3, {{"PAYMENT", "6"}, {"MEMBER", "M-120"}, {"AMOUNT", "3"}});
+  table::WorkArea& member = *s().areas().Area(1);
+  member.SetOrder(2);  // name order, as after a find by name
+  member.Seek(std::string("SMITH"));
+  s().areas().Select(1);
+  keys().AddKeys({key::kDown, key::kEsc});
+  PaymentBrowse(s());
+  EXPECT_EQ(s().areas().selected(), 1);
+  EXPECT_EQ(member.order(), 2);
+  // Down from the member's last payment shows the next member's.
+  EXPECT_EQ(TrimRight(member.GetString(member.FieldIndex("MEMBER"))), "M-121");
+}
+
+TEST_F(PaymentTest, StatementPeriodIsKeptAndPrinted) {
+  AddRecord(s(), 1, SmithMember());
+  const struct {
+    int last_key;
+    bool printed;
+  } cases[] = {{key::kEsc, false}, {key::kEnter, true}};
+  for (const auto& c : cases) {
+    std::remove(Path("LPT1.OUT").c_str());
+    std::remove(Path("dates.cfg").c_str());
+    keys().AddText("010126");  // fills the start date and moves on
+    keys().AddKeys({c.last_key});
+    s().areas().Select(1);
+    MemberStatement(s());
+    EXPECT_EQ(s().areas().selected(), 1);
+    EXPECT_TRUE(std::ifstream(Path("dates.cfg")).good());
+    EXPECT_EQ(std::ifstream(Path("LPT1.OUT")).good(), c.printed);
+  }
+  expr::VariableStore saved;
+  table::LoadMemFile(saved, Path("dates.cfg"));
+  EXPECT_EQ(sys::ToMdy(saved.GetDate("DA_START")), "01/01/26");
 }
 
 }  // namespace
