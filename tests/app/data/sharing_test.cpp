@@ -81,6 +81,15 @@ TEST_F(DataSharingTest, UseNetCountsDownWhileAnotherStationHoldsTheTable) {
   holder.reset();
   EXPECT_TRUE(USE_NET(s(), "MEMBERS", true, 3));
   EXPECT_TRUE(s().areas().Current().exclusive());
+  s().areas().Close();
+
+  // Without a limit the attempts go on until the table is free.
+  holder = HoldExclusively();
+  s().con().keyboard().Bind(kRelease, [&](const term::WaitContext&) { holder.reset(); });
+  keys().clear_tones();
+  keys().AddKeys({kTimeOut, kTimeOut, kRelease});
+  EXPECT_TRUE(USE_NET(s(), "MEMBERS", false, 0));
+  EXPECT_EQ(keys().tones(), CountDownTones(3));
 }
 
 TEST_F(DataSharingTest, UseNetAgainstAnotherProcess) {
