@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cctype>
 #include <new>
-#include <optional>
 
 #include "app/config/config.h"
 #include "app/data/allhere.h"

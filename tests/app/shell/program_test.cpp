@@ -137,6 +137,22 @@ TEST_F(ProgramTest, IndexWordEndsWithoutTheMenu) {
   EXPECT_EQ(Row(0), "");
 }
 
+TEST_F(ProgramTest, SettingsFileWithoutANewerSettingKeepsItsDefault) {
+  s().SetText("D_NAME", "Chess Club");
+  s().SetFlag("D_COLOR", false);
+  SaveVars(s(), kStartupSettingsFile, "D_NAME");
+  SaveVars(s(), "OLD2.CFG", "D_COLOR");
+  NewSession();
+  SetDefaultSettings(s());
+  LoadVars(s(), kStartupSettingsFile);
+  LoadVars(s(), "OLD2.CFG");
+  EXPECT_EQ(s().Text("D_NAME"), "Chess Club");
+  EXPECT_FALSE(s().Flag("D_COLOR"));
+  EXPECT_TRUE(s().Flag("D_AINDEX"));
+  EXPECT_TRUE(s().Flag("D_INTEN"));
+  EXPECT_EQ(s().Num("D_DAY2"), 31);
+}
+
 // A first run in an empty directory creates the settings and its files;
 // the menu then selects CONFIGURATION by itself and asks for a name.
 TEST_F(ProgramTest, FirstRunSignsOnAndSelectsConfiguration) {
