@@ -133,7 +133,7 @@ TEST_F(MemberEditTest, FullScreenEditPlacesFieldsInTwoColumnsAndSavesOnPgDn) {
   keys().AddKeys({key::kPgDn, key::kEnter, key::kDown, key::kCtrlY, key::kEsc, key::kEsc});
   MemberBrowse(s());
   EXPECT_EQ(seen, (std::vector<std::string>{
-                      "▌ FULL SCREEN EDIT ▐", "MEMBER:      7           ", "NAME:        ",
+                      "▌ FULL SCREEN EDIT ▐", "MEMBER:      7           ", "NAME:        OLD",
                       "FAX:        ", "COMMENT:    ", "PMETHOD:     0", "ACTIVE:      T",
                       "DUES:             10.00"}));
   EXPECT_EQ(Field("NAME"), "NEW");  // saved by PgDn, the second edit left with Esc
