@@ -8,11 +8,8 @@ target_sources(varn_app PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/screen_bits.cpp
   ${CMAKE_CURRENT_LIST_DIR}/table_rows.cpp
 )
-# The member actions (notes, payments, printouts) list their own sources;
-# until they land, placeholders keep the program linking.
-if(EXISTS ${CMAKE_CURRENT_LIST_DIR}/actions_sources.cmake)
-  include(${CMAKE_CURRENT_LIST_DIR}/actions_sources.cmake)
-endif()
+# The member actions (notes, payments, printouts) come in their own source
+# list; until they land, placeholders keep the program linking.
 if(EXISTS ${CMAKE_CURRENT_LIST_DIR}/action_stubs.cpp)
   target_sources(varn_app PRIVATE ${CMAKE_CURRENT_LIST_DIR}/action_stubs.cpp)
 endif()

@@ -163,6 +163,20 @@ TEST_F(MemberScreenTest, CtrlUTogglesTheDeletionMark) {
   EXPECT_FALSE(Members().Deleted());
 }
 
+TEST_F(MemberScreenTest, AnEmptyTableStillTakesTheFirstMember) {
+  // Typing and Ctrl-U do nothing on an empty table; Ctrl-N proposes 2 after
+  // the initial "1ST-MEMBER" and Enter takes it.
+  std::string status;
+  OnKey(kPeek, [&] { status = At(24, 58, 21); });
+  keys().AddKeys({'S', key::kCtrlU, kPeek, key::kCtrlN, key::kEnter, key::kEsc, key::kEsc});
+  MemberBrowse(s());
+  EXPECT_EQ(status, "<NONE>               ");
+  ASSERT_EQ(Members().RecCount(), 1u);
+  Members().GoTop();
+  EXPECT_EQ(Field("MEMBER"), "2");
+  EXPECT_EQ(s().Text("D_MEMBER"), "2");
+}
+
 TEST_F(MemberScreenTest, AltF1ShowsThePaymentCodes) {
   s().SetNum("D_DAY1", 28);
   std::vector<std::string> rows;

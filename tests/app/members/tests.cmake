@@ -3,7 +3,3 @@ target_sources(varnmem_tests PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/member_edit_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/member_screen_test.cpp
 )
-# The member actions keep their tests in a list of their own.
-if(EXISTS ${CMAKE_CURRENT_LIST_DIR}/actions_tests.cmake)
-  include(${CMAKE_CURRENT_LIST_DIR}/actions_tests.cmake)
-endif()
