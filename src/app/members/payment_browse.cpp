@@ -1,80 +1,17 @@
 // F4: the payments table in member order from this member's first payment,
 // with the member panel following the highlighted payment.
-#include <algorithm>
 #include <string>
 
 #include "app/members/member_actions.h"
 #include "app/members/members.h"
 #include "app/members/payments.h"
+#include "app/members/table_rows.h"
 #include "app/shell/helpers.h"
-#include "platform/sys/date.h"
 #include "platform/term/cp437.h"
 #include "platform/term/keys.h"
 #include "platform/ui/browse.h"
-#include "platform/ui/row_source.h"
 
 namespace varn::app {
-namespace {
-
-// The browse's view of a work area in its controlling order.
-class AreaRows : public ui::RowSource {
- public:
-  explicit AreaRows(table::WorkArea& area) : area_(area) {}
-  bool IsEmpty() override { return area_.RecCount() == 0; }
-  bool AtEnd() override { return area_.Eof(); }
-  void GoTop() override { area_.GoTop(); }
-  void GoBottom() override { area_.GoBottom(); }
-  int64_t Skip(int64_t n) override {
-    int64_t moved = 0;
-    for (; moved < n; ++moved) {
-      area_.Skip(1);
-      if (area_.Eof()) {
-        area_.Skip(-1);
-        break;
-      }
-    }
-    for (; moved > n; --moved) {
-      area_.Skip(-1);
-      if (area_.Bof()) break;
-    }
-    return moved;
-  }
-  Bookmark bookmark() override { return area_.RecNo(); }
-  void GoTo(Bookmark mark) override { area_.Goto(static_cast<uint32_t>(mark)); }
-
- private:
-  table::WorkArea& area_;
-};
-
-// One column per field, headed by the field names, in table order.
-std::vector<ui::BrowseColumn> FieldColumns(table::WorkArea& area) {
-  std::vector<ui::BrowseColumn> columns;
-  const auto& fields = area.fields();
-  for (size_t i = 0; i < fields.size(); ++i) {
-    const int f = static_cast<int>(i);
-    ui::BrowseColumn c;
-    c.heading = fields[i].name;
-    const int len = fields[i].type == 'D' ? 8 : fields[i].type == 'M' ? 4 : fields[i].len;
-    c.width = std::max<int>(len, static_cast<int>(c.heading.size()));
-    switch (fields[i].type) {
-      case 'D':
-        c.cell = [&area, f] { return sys::ToMdy(area.GetDate(f)); };
-        break;
-      case 'L':
-        c.cell = [&area, f] { return std::string(area.GetLogical(f) ? "T" : "F"); };
-        break;
-      case 'M':
-        c.cell = [] { return std::string("memo"); };
-        break;
-      default:
-        c.cell = [&area, f] { return area.GetString(f); };
-    }
-    columns.push_back(std::move(c));
-  }
-  return columns;
-}
-
-}  // namespace
 
 int DBCHOSE1(Session& s, int mode, int /*column*/) {
   VARN_PROC(s, "DBCHOSE1");
@@ -98,7 +35,7 @@ int DBCHOSE1(Session& s, int mode, int /*column*/) {
     return ui::kBrowseReread;
   }
   table::WorkArea& pay = s.areas().Current();
-  if (key >= 32 && key <= 248 && key != ';' && pay.RecCount() > 0 && !pay.Eof()) {
+  if (ISDATA(key) && pay.RecCount() > 0 && !pay.Eof()) {
     FINDERX(s);
     redraw();
     return ui::kBrowseReread;
@@ -139,10 +76,10 @@ void PaymentBrowse(Session& s) {
     s.UseColour("WHITE");
     ui::BrowseOptions options;
     options.rect = term::Rect{9, 1, 18, 78};
-    options.columns = FieldColumns(pay);
+    options.columns = FieldColumns(areas, 3);
     options.heading_separator = term::Utf8ToCp437("─╥─");
     options.column_separator = term::Utf8ToCp437(" ║ ");
-    AreaRows rows(pay);
+    TableRows rows(areas, 3);
     ui::Browse browse(con, rows, std::move(options));
     browse.Run([&s](int mode, int column) { return DBCHOSE1(s, mode, column); });
     areas.Select(3);

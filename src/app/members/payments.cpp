@@ -1,11 +1,10 @@
 // Taking a payment from the member on screen, and the last receipt.
-#include <chrono>
 #include <string>
-#include <thread>
 
 #include "app/billing/print_blocks.h"
 #include "app/data/open.h"
 #include "app/members/member_actions.h"
+#include "app/members/append_lock.h"
 #include "app/members/members.h"
 #include "app/members/payments.h"
 #include "app/shell/helpers.h"
@@ -30,30 +29,6 @@ void Refuse(Session& s, const std::string& message) {
   s.con().WaitKey(3);
 }
 
-// The file lock of the selected table, asked again for a while when another
-// station holds it (its appends take milliseconds); row 24 says so once the
-// wait is long enough to be seen.
-bool LockFileForAppend(Session& s, table::WorkArea& area, double wait_seconds) {
-  using Clock = std::chrono::steady_clock;
-  const auto start = Clock::now();
-  const auto deadline = start + std::chrono::milliseconds(static_cast<long>(wait_seconds * 1000));
-  bool told = false;
-  while (!area.LockFile()) {
-    const auto now = Clock::now();
-    if (now >= deadline) {
-      if (told) Say24(s, "WHITE", "");
-      return false;
-    }
-    if (!told && now - start > std::chrono::milliseconds(500)) {
-      Say24(s, "WHITE", "Trying to Lock the file and add a blank record...");
-      told = true;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  if (told) Say24(s, "WHITE", "");
-  return true;
-}
-
 }  // namespace
 
 double ProposedPayment(Session& s) {
@@ -61,8 +36,7 @@ double ProposedPayment(Session& s) {
   return m.dues > m.balance ? m.balance : m.dues;
 }
 
-bool PostPayment(Session& s, const PaymentInput& in, bool settles_due_date,
-                 double wait_seconds) {
+bool PostPayment(Session& s, const PaymentInput& in, bool settles_due_date) {
   table::WorkAreas& areas = s.areas();
   areas.Select(1);
   table::WorkArea& member = areas.Current();
@@ -78,15 +52,20 @@ bool PostPayment(Session& s, const PaymentInput& in, bool settles_due_date,
   areas.Select(3);
   table::WorkArea& pay = areas.Current();
   pay.SetOrder(1);
-  if (!LockFileForAppend(s, pay, wait_seconds)) {
+  // The number is taken while the file lock for the append is held, so no
+  // other station can take the same one in between.
+  double number = 1;
+  const LockedAppend appended = AppendUnderFileLock(s, [&pay, &number] {
+    pay.GoBottom();
+    number = pay.Eof() ? 1 : pay.GetNumber(pay.FieldIndex("PAYMENT")) + 1;
+    return true;
+  });
+  if (appended != LockedAppend::kAppended) {
     areas.Select(1);
     member.Unlock();
     Refuse(s, "Could not add the payment record; the payment was not posted!");
     return false;
   }
-  pay.GoBottom();
-  const double number = pay.Eof() ? 1 : pay.GetNumber(pay.FieldIndex("PAYMENT")) + 1;
-  pay.AppendBlank();
   pay.PutNumber(pay.FieldIndex("PAYMENT"), number);
   pay.PutString(pay.FieldIndex("MEMBER"), number_text);
   pay.PutDate(pay.FieldIndex("DATE"), s.Today());

@@ -15,10 +15,6 @@ struct PaymentInput {
   std::string check, type, cls, group;
 };
 
-/// Seconds a posting waits for another station's append to the payments
-/// table before giving up.
-inline constexpr double kAppendWaitSeconds = 5;
-
 /// Posts a payment for the current member (work area 1) into the payments
 /// table (work area 3). `settles_due_date`: the amount is the proposed one,
 /// so the next due date moves on by the member's payment method.
@@ -29,9 +25,7 @@ inline constexpr double kAppendWaitSeconds = 5;
 /// the member changes only once the payment record is written. Returns
 /// false, with the reason on row 24, when nothing was written. The new
 /// payment stays current in work area 3; work area 1 is selected after.
-/// `wait_seconds` bounds the wait for the payments table's file lock.
-bool PostPayment(Session& s, const PaymentInput& payment, bool settles_due_date,
-                 double wait_seconds = kAppendWaitSeconds);
+bool PostPayment(Session& s, const PaymentInput& payment, bool settles_due_date);
 
 /// The amount proposed for the current member: the lesser of dues and
 /// balance.

@@ -29,24 +29,26 @@ using PaymentTest = MemberTablesTest;
 
 TEST_F(PaymentTest, PostingMovesBalanceHistoryAndDueDates) {
   const int32_t today = s().Today();
+  s().SetNum("D_DAY1", 1);
   const struct {
     const char* name;
-    Fields member;                 // over SmithMember(): BALANCE 120, DUES 10, method 1
-    std::string typed;             // before PgDn; empty takes the proposal
-    bool refused_first;            // the proposal is refused before typing
+    Fields member;         // over SmithMember(): BALANCE 120, DUES 10, method 1, next 02/15/95
+    std::string typed;     // before PgDn; empty takes the proposal
+    bool refused_first;    // the proposal is refused before typing
     double balance, payhist;
-    int32_t settled;               // LASTDATE after
-    bool next_moves;               // NEXTDATE = F_NEXT(settled), else unchanged
+    const char* last;      // LASTDATE after
+    const char* next;      // NEXTDATE after
   } cases[] = {
-      {"proposal 10.00", {}, "", false, 110, 10, sys::FromMdy("02/15/95"), true},
-      {"25.00 instead", {}, "25", false, 95, 25, sys::FromMdy("02/15/95"), false},
-      {"balance 0.00: proposal refused", {{"BALANCE", "0"}}, "5", true, -5, 5,
-       sys::FromMdy("02/15/95"), false},
-      {"balance below dues", {{"BALANCE", "20"}, {"DUES", "50"}}, "", false, 0, 20,
-       sys::FromMdy("02/15/95"), true},
-      {"method 0 settles today", {{"PMETHOD", "0"}}, "", false, 110, 10, today, true},
-      {"no next date settles today", {{"NEXTDATE", ""}}, "", false, 110, 10, today, true},
-      {"refund", {}, "-25", false, 145, -25, sys::FromMdy("02/15/95"), false},
+      {"proposal 10.00", {}, "", false, 110, 10, "02/15/95", "03/01/95"},
+      {"25.00 instead", {}, "25", false, 95, 25, "02/15/95", "02/15/95"},
+      {"balance 0.00: proposal refused", {{"BALANCE", "0"}}, "5", true, -5, 5, "02/15/95",
+       "02/15/95"},
+      {"balance below dues", {{"BALANCE", "20"}, {"DUES", "50"}}, "", false, 0, 20, "02/15/95",
+       "03/01/95"},
+      {"method 0 settles today", {{"PMETHOD", "0"}}, "", false, 110, 10, "12/12/26", "12/12/26"},
+      {"no next date settles today", {{"NEXTDATE", ""}}, "", false, 110, 10, "12/12/26",
+       "01/01/27"},
+      {"refund", {}, "-25", false, 145, -25, "02/15/95", "02/15/95"},
   };
   int number = 0;
   for (const auto& c : cases) {
@@ -55,7 +57,6 @@ TEST_F(PaymentTest, PostingMovesBalanceHistoryAndDueDates) {
     f[0].second = "M-" + std::to_string(200 + number);
     f.insert(f.end(), c.member.begin(), c.member.end());
     AddRecord(s(), 1, f);
-    const int32_t next_before = s().areas().Area(1)->GetDate(s().areas().Area(1)->FieldIndex("NEXTDATE"));
     if (c.refused_first) keys().AddKeys({key::kPgDn});
     keys().AddText(c.typed);
     keys().AddKeys({key::kPgDn});
@@ -65,9 +66,8 @@ TEST_F(PaymentTest, PostingMovesBalanceHistoryAndDueDates) {
     EXPECT_EQ(s().areas().selected(), 1);
     EXPECT_DOUBLE_EQ(MemberNumber("BALANCE"), c.balance);
     EXPECT_DOUBLE_EQ(MemberNumber("PAYHIST"), c.payhist);
-    EXPECT_EQ(MemberDate("LASTDATE"), sys::ToMdy(c.settled));
-    EXPECT_EQ(MemberDate("NEXTDATE"),
-              sys::ToMdy(c.next_moves ? F_NEXT(s(), c.settled) : next_before));
+    EXPECT_EQ(MemberDate("LASTDATE"), c.last);
+    EXPECT_EQ(MemberDate("NEXTDATE"), c.next);
     // Payments are numbered from 1, one above the highest.
     table::WorkArea& pay = *s().areas().Area(3);
     ASSERT_EQ(pay.RecCount(), static_cast<uint32_t>(number));
@@ -272,7 +272,7 @@ TEST_F(PaymentTest, RefusedAppendChangesNothing) {
   s().areas().Use("PAYMENTS", table::OpenOptions{}, "OTHER");
   ASSERT_TRUE(s().areas().Current().LockFile());
   s().areas().Select(1);
-  EXPECT_FALSE(PostPayment(s(), PaymentInput{10, "", "", "", ""}, true, 0.05));
+  EXPECT_FALSE(PostPayment(s(), PaymentInput{10, "", "", "", ""}, true));
   EXPECT_NE(Row(24).find("the payment was not posted"), std::string::npos);
   EXPECT_EQ(s().areas().Area(3)->RecCount(), 0u);
   EXPECT_DOUBLE_EQ(MemberNumber("BALANCE"), 120);

@@ -15,6 +15,7 @@
 #include "app/app_fixture.h"
 #include "platform/sys/date.h"
 #include "platform/table/work_area.h"
+#include "platform/ui/insert_mode.h"
 
 namespace varn::app::testing {
 
@@ -56,6 +57,13 @@ class MemberTablesTest : public AppTest {
     COLORSET(s(), false);
     CreateMemberTables(s().Today());
     OpenMemberTables(s());
+    insert_mode_ = ui::InsertMode();
+  }
+  // The notes editor and the import switch the program's insert mode on;
+  // later tests start from the mode they found.
+  void TearDown() override {
+    ui::SetInsertMode(insert_mode_);
+    AppTest::TearDown();
   }
   double MemberNumber(const char* field) {
     auto& m = *s().areas().Area(1);
@@ -65,6 +73,9 @@ class MemberTablesTest : public AppTest {
     auto& m = *s().areas().Area(1);
     return sys::ToMdy(m.GetDate(m.FieldIndex(field)));
   }
+
+ private:
+  bool insert_mode_ = false;
 };
 
 }  // namespace varn::app::testing
