@@ -6,6 +6,7 @@
 
 #include "app/data/open.h"
 #include "app/help/help.h"
+#include "app/shell/helpers.h"
 #include "app/shell/proc_stack.h"
 #include "platform/sys/files.h"
 #include "platform/term/cp437.h"
@@ -36,10 +37,7 @@ std::string Pad(std::string_view t, size_t n) {
   return r;
 }
 
-void SayCentred(Session& s, int row, std::string_view text) {
-  const int col = std::max(0, (term::kCols - static_cast<int>(text.size())) / 2);
-  s.con().Say(row, col, text);
-}
+void SayCentred(Session& s, int row, std::string_view text) { CENTER1(s, text, row); }
 
 // One text of a key page, in its colour.
 struct PageText {

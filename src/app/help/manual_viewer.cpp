@@ -14,6 +14,7 @@
 
 #include "app/help/help.h"
 #include "app/help/manual_contents.h"
+#include "app/shell/helpers.h"
 #include "app/shell/proc_stack.h"
 #include "platform/expr/value.h"
 #include "platform/sys/byte_file.h"
@@ -46,10 +47,7 @@ std::string Trim(std::string_view t) {
   return std::string(t.substr(b, e - b));
 }
 
-void SayCentred(Session& s, int row, std::string_view text) {
-  const int col = std::max(0, (term::kCols - static_cast<int>(text.size())) / 2);
-  s.con().Say(row, col, text);
-}
+void SayCentred(Session& s, int row, std::string_view text) { CENTER1(s, text, row); }
 
 class ManualViewer {
  public:

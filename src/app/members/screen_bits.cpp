@@ -1,8 +1,7 @@
 #include "app/members/screen_bits.h"
 
-#include "platform/sys/date.h"
+#include "app/shell/helpers.h"
 #include "platform/term/cp437.h"
-#include "platform/ui/insert_mode.h"
 
 namespace varn::app::member_screen {
 
@@ -13,43 +12,17 @@ void SayIn(Session& s, std::string_view colour, int row, int col, std::string_vi
   s.con().Say(row, col, Cp(utf8));
 }
 
-void Centre(Session& s, std::string_view utf8, int row) {
-  const std::string text = Cp(utf8);
-  const int col = (80 - static_cast<int>(text.size())) / 2;
-  s.con().Say(row, col < 0 ? 0 : col, text);
-}
+void Centre(Session& s, std::string_view utf8, int row) { CENTER1(s, Cp(utf8), row); }
 
-void StatusLine(Session& s) {
-  term::Console& con = s.con();
-  con.Say(24, 4, ui::InsertMode() ? "<INSERT ON>" : std::string(11, ' '));
-  table::WorkArea* t = s.areas().Area();
-  if (t == nullptr) return;
-  if (t->RecCount() == 0) {
-    con.Say(24, 58, "<NONE>               ");
-  } else if (t->Eof()) {
-    con.Say(24, 28, std::string(9, ' '));
-    con.Say(24, 58, "                <EOF>");
-  } else {
-    con.Say(24, 28, t->Deleted() ? "<DELETED>" : std::string(9, ' '));
-    con.Say(24, 58, Fit(std::to_string(t->RecNo()) + "/" + std::to_string(t->RecCount()), 21));
-  }
-}
+void StatusLine(Session& s) { STATLINE2(s); }
 
-void Beep(Session& s, double hz, double ticks) { s.con().Tone(hz, ticks); }
+void Beep(Session& s, double hz, double ticks) { TTONE(s, hz, ticks); }
 
-bool IsDataKey(int key) { return key >= 32 && key <= 248 && key != ';'; }
+bool IsDataKey(int key) { return ISDATA(key); }
 
-int MonthLength(int32_t date) {
-  if (date == 0) return -1;
-  const sys::Ymd ymd = sys::FromDayNumber(date);
-  return sys::DaysInMonth(ymd.year, ymd.month);
-}
+int MonthLength(int32_t date) { return LASTDAY(date); }
 
-std::string Fit(std::string_view text, int length) {
-  std::string out(text.substr(0, static_cast<size_t>(length)));
-  out.resize(static_cast<size_t>(length), ' ');
-  return out;
-}
+std::string Fit(std::string_view text, int length) { return PAD(text, length); }
 
 std::string TrimRight(std::string_view text) {
   const size_t end = text.find_last_not_of(' ');

@@ -1,6 +1,5 @@
-// Small screen pieces the member screens share. Most repeat shell helpers
-// (centred titles, the browse status line, tones, key classes, month
-// lengths) so the member screens stand on their own.
+// Small screen pieces the member screens share: UTF-8 source texts as
+// screen bytes, and short names over the shell helpers.
 #ifndef VARN_APP_MEMBERS_SCREEN_BITS_H_
 #define VARN_APP_MEMBERS_SCREEN_BITS_H_
 

@@ -129,6 +129,8 @@ int Program::StartAndServe() {
     return 0;
   }
   ALLHERE(s_);
+  // The manual goes beside the data on the first run, so F1 can open it.
+  InstallManual(s_);
   SaveVars(s_, kStartupSettingsFile, "D_*");
   HEADSCRN(s_);
   head_screen_ = s_.con().SaveAll();

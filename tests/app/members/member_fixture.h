@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/app_fixture.h"
+#include "app/data/table_layouts.h"
 #include "app/members/table_rows.h"
 #include "app/shell/settings.h"
 #include "platform/term/cp437.h"
@@ -15,19 +16,7 @@
 
 namespace varn::app::testing {
 
-inline const std::vector<table::FieldDef>& MemberFields() {
-  static const std::vector<table::FieldDef> fields = {
-      {"MEMBER", 'C', 12, 0},   {"NAME", 'C', 30, 0},     {"FIRSTNAME", 'C', 15, 0},
-      {"ADDRESS1", 'C', 30, 0}, {"ADDRESS2", 'C', 30, 0}, {"CITY", 'C', 22, 0},
-      {"STATE", 'C', 2, 0},     {"ZIP", 'C', 10, 0},      {"PHONE1", 'C', 14, 0},
-      {"PHONE2", 'C', 14, 0},   {"DATE", 'D', 8, 0},      {"LASTDATE", 'D', 8, 0},
-      {"NEXTDATE", 'D', 8, 0},  {"BALANCE", 'N', 10, 2},  {"DUES", 'N', 10, 2},
-      {"PAYHIST", 'N', 10, 2},  {"GROUP", 'C', 8, 0},     {"TYPE", 'C', 8, 0},
-      {"CLASS", 'C', 8, 0},     {"CUSTOMER", 'N', 6, 0},  {"FAX", 'C', 14, 0},
-      {"COMMENT", 'C', 50, 0},  {"PMETHOD", 'N', 1, 0},   {"ACTIVE", 'L', 1, 0},
-  };
-  return fields;
-}
+inline const std::vector<table::FieldDef>& MemberFields() { return MembersFields(); }
 
 inline const std::vector<std::string>& MemberIndexFiles() {
   static const std::vector<std::string> files = {"MEMBERS", "MEMBNAME", "MEMB1ST",
