@@ -20,13 +20,8 @@ bool CustomerLocationOk(std::string_view entry);
 bool DataLocationOk(std::string_view entry);
 
 /// Empty, or written with its final "\" (or "/", the host's separator, or
-/// a drive's ":") and naming an existing directory.
+/// a drive's ":") and naming an existing directory (ISDIR).
 bool LetterLocationOk(std::string_view entry);
-
-/// The directory test of the form-letter page: leading blanks and
-/// everything from the first blank after them are ignored; a drive alone
-/// ("C:") and the root name the current or root directory, which exist.
-bool IsDir(std::string_view path);
 
 }  // namespace varn::app::config
 

@@ -6,6 +6,7 @@
 #include "app/config/config.h"
 #include "app/config/locations.h"
 #include "app/config/page_table.h"
+#include "app/shell/helpers.h"
 #include "app/shell/settings.h"
 #include "platform/term/cp437.h"
 #include "platform/term/keys.h"
@@ -22,23 +23,6 @@ using config::Page;
 
 constexpr int kPromptCol = 5;
 
-std::string Trim(std::string_view text) {
-  size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  size_t last = text.find_last_not_of(' ');
-  return std::string(text.substr(first, last - first + 1));
-}
-
-std::string Padded(std::string_view text, size_t width) {
-  std::string out(text.substr(0, width));
-  out.resize(width, ' ');
-  return out;
-}
-
-void Centre(Session& s, std::string_view cp437, int row) {
-  s.con().Say(row, (80 - static_cast<int>(cp437.size())) / 2, cp437);
-}
-
 std::string Digits(double n) { return std::to_string(static_cast<long long>(n)); }
 
 void DrawWindow(Session& s, const Page& p) {
@@ -48,7 +32,7 @@ void DrawWindow(Session& s, const Page& p) {
   con.ClearRect(rect);
   con.Frame(rect, term::FrameStyle::kSingle);
   s.UseColour("INVERSE");
-  Centre(s, term::Utf8ToCp437(p.title), p.top);
+  CENTER1(s, term::Utf8ToCp437(p.title), p.top);
   s.UseColour("YELLOW");
   for (size_t i = 0; i < p.explain.size() && p.explain[i] != nullptr; ++i) {
     con.Say(p.explain_row + static_cast<int>(i), p.explain_col, p.explain[i]);
@@ -60,7 +44,7 @@ ui::Validity RuleOf(Session& s, Check check, const char* setting) {
   auto value = [&s, setting] { return s.Text(setting); };
   switch (check) {
     case Check::kNone: return nullptr;
-    case Check::kNotEmpty: return [value] { return !Trim(value()).empty(); };
+    case Check::kNotEmpty: return [value] { return !ALLTRIM(value()).empty(); };
     case Check::kCustomerDir: return [value] { return config::CustomerLocationOk(value()); };
     case Check::kDataDir: return [value] { return config::DataLocationOk(value()); };
     case Check::kLetterDir: return [value] { return config::LetterLocationOk(value()); };
@@ -82,7 +66,7 @@ bool EditFields(Session& s, const Page& p) {
     const char* setting = prompt.setting;
     switch (p.kind) {
       case EntryKind::kPort:
-        s.SetText(setting, Padded(s.Text(setting), 1));
+        s.SetText(setting, PAD(s.Text(setting), 1));
         form.Get(prompt.row, col, std::move(binding), "9").Valid([&s, setting] {
           std::string port = s.Text(setting);
           return port == "1" || port == "2" || port == "3";
@@ -93,7 +77,7 @@ bool EditFields(Session& s, const Page& p) {
         form.Get(prompt.row, col, std::move(binding), "9").Range(1, 6);
         break;
       default: {
-        s.SetText(setting, Padded(s.Text(setting), static_cast<size_t>(p.width)));
+        s.SetText(setting, PAD(s.Text(setting), p.width));
         ui::Field& field = form.Get(prompt.row, col, std::move(binding), p.picture);
         if (ui::Validity rule = RuleOf(s, p.check, setting)) field.Valid(std::move(rule));
         texts.push_back(setting);
@@ -101,7 +85,7 @@ bool EditFields(Session& s, const Page& p) {
     }
   }
   bool accepted = form.Read() != term::key::kEsc;
-  for (const char* setting : texts) s.SetText(setting, Trim(s.Text(setting)));
+  for (const char* setting : texts) s.SetText(setting, ALLTRIM(s.Text(setting)));
   return accepted;
 }
 
@@ -123,10 +107,10 @@ bool EditPrinterType(Session& s, const Page& p) {
   ui::PickListOptions list;
   list.rect = term::Rect{15, 39, 16, 52};
   list.entries = {"STANDARD", "LASER   "};
-  list.start = Trim(s.Text(prompt.setting)) == "LASER" ? 2 : 1;
+  list.start = ALLTRIM(s.Text(prompt.setting)) == "LASER" ? 2 : 1;
   int choice = ui::PickList(s.con(), list);
   if (choice == 0) return false;
-  s.SetText(prompt.setting, Trim(list.entries[choice - 1]));
+  s.SetText(prompt.setting, ALLTRIM(list.entries[choice - 1]));
   return true;
 }
 

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "app/app_fixture.h"
+#include "app/data/allhere.h"
+#include "app/members/members.h"
 #include "app/shell/settings.h"
 #include "platform/sys/files.h"
 #include "platform/sys/path.h"
@@ -315,6 +317,32 @@ TEST_F(ConfigTest, MenuMovesOnToTheNextEntryAfterAPage) {
   EXPECT_EQ(SnapAt(3, 0, 26), "╟────────────────────────╢");
   EXPECT_EQ(SnapAt(4, 2, 20), "Association Name    ");
   EXPECT_EQ(s().con().screen().RowTextTrimmed(0), "");
+}
+
+// The editor inside a program run: the settings it stores are the ones the
+// member screen and the receipts use next.
+class ConfigInUseTest : public AppTest {};
+
+TEST_F(ConfigInUseTest, MemberScreenAndReceiptUseTheNewSettings) {
+  PUBLIC(s());
+  ALLHERE(s());
+  COLORSET(s(), false);
+  s().con().keyboard().Clear();  // the first run's queued menu choice
+  std::string codes;
+  s().con().keyboard().Bind(0xF7, [&](const term::WaitContext&) {
+    codes = term::Cp437ToUtf8(s().con().screen().RowText(12).substr(14, 30));
+  });
+  // Page 1 (organisation name), then page 5 (the highlight moved on to 2).
+  keys().AddText(kEnter + kClear + "ACME CLUB" + kEnter + kDown + kDown + kDown + kEnter +
+                 std::string(6, kDown[0]) + kEnter + "30" + kEnter + kEsc);
+  CONFIG(s());
+  keys().AddKeys({term::key::kAltF1, 0xF7, term::key::kEnter, term::key::kAltP,
+                  term::key::kEsc});
+  MEMBERS(s());
+  EXPECT_EQ(codes, " 6     Every 30 Number of Days");
+  std::string receipt = sys::ReadWholeFile("LPT1.OUT").value_or("");
+  EXPECT_NE(receipt.find("ACME CLUB"), std::string::npos) << receipt;
+  EXPECT_EQ(receipt.find("Your Organization"), std::string::npos);
 }
 
 }  // namespace
