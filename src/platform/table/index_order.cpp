@@ -73,6 +73,13 @@ std::unique_ptr<IndexOrder> OpenNtxOrder(const std::string& path, bool exclusive
   ntx::OpenOptions o;
   o.shared = !exclusive;
   o.read_only = read_only;
+  // Moves and seeks whose pages are cached skip the index read lock while
+  // the header's change counter is unchanged. That stays exact under
+  // sharing: every station raises the counter under the write lock when it
+  // commits a change, so an unchanged counter means the cached pages are
+  // the last committed tree, and any change sends the move through the
+  // lock, which drops the stale pages.
+  o.lock_free_reads = true;
   auto index = ntx::Index::Open(path, o);
   if (!index) return nullptr;
   KeySpec key = make_key(index->expression());

@@ -33,8 +33,10 @@ std::unique_ptr<Index> Index::Open(const std::string& path, const OpenOptions& o
   index->end_ = uint32_t(index->file_size_ / kPageSize * kPageSize);
   index->end_known_ = true;
   index->Page(index->header_.root);  // a broken root is reported at open
-  if (options.shared && options.lock_free_reads)
-    index->header_map_ = index->file_->MapHeader();
+  if (options.shared) {
+    index->header_view_ = index->file_->MapHeader();
+    if (options.lock_free_reads) index->header_map_ = index->header_view_;
+  }
   return index;
 }
 
@@ -76,7 +78,13 @@ void Index::Corrupt(const std::string& fault) const {
 
 void Index::Refresh() {
   uint8_t bytes[12];
-  if (!file_->Read(0, bytes, sizeof bytes)) Corrupt("file too short");
+  if (header_view_) {
+    // Under the index lock no writer is half-way through these bytes, and
+    // the shared mapping shows what a read would return, without the call.
+    std::memcpy(bytes, header_view_, sizeof bytes);
+  } else if (!file_->Read(0, bytes, sizeof bytes)) {
+    Corrupt("file too short");
+  }
   Header fresh = header_;
   fresh.type = Get16(bytes);
   fresh.version = Get16(bytes + 2);

@@ -163,6 +163,7 @@ class Index {
   bool shared_;
   bool read_only_;
   const uint8_t* header_map_ = nullptr;  // set when lock-free reads are allowed
+  const uint8_t* header_view_ = nullptr;  // shared use: the mapped header, read under the lock
   bool cache_only_ = false;
   bool header_dirty_ = false;
   uint64_t file_size_ = 0;

@@ -1,6 +1,7 @@
 #include "platform/table/ntx/page_cache.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace varn::ntx {
 
@@ -36,14 +37,30 @@ void PageCache::Erase(uint32_t offset) {
 }
 
 void PageCache::WriteDirty() {
+  if (dirty_.empty()) return;
   std::vector<CachedPage*> dirty;
-  for (auto& p : frames_)
-    if (p->live && p->dirty) dirty.push_back(p.get());
+  dirty.reserve(dirty_.size());
+  for (CachedPage* p : dirty_)
+    if (p->live && p->dirty) dirty.push_back(p);
+  dirty_.clear();
   std::sort(dirty.begin(), dirty.end(),
             [](const CachedPage* a, const CachedPage* b) { return a->offset < b->offset; });
-  for (CachedPage* p : dirty) {
-    file_.Write(p->offset, p->bytes, kPageSize);
-    p->dirty = false;
+  dirty.erase(std::unique(dirty.begin(), dirty.end()), dirty.end());
+  std::vector<uint8_t> run;
+  for (size_t i = 0; i < dirty.size();) {
+    size_t j = i + 1;
+    while (j < dirty.size() && dirty[j]->offset == dirty[j - 1]->offset + kPageSize) ++j;
+    if (j == i + 1) {
+      file_.Write(dirty[i]->offset, dirty[i]->bytes, kPageSize);
+    } else {
+      // A split usually dirties pages side by side at the end of the file.
+      run.resize((j - i) * kPageSize);
+      for (size_t k = i; k < j; ++k)
+        std::memcpy(run.data() + (k - i) * kPageSize, dirty[k]->bytes, kPageSize);
+      file_.Write(dirty[i]->offset, run.data(), run.size());
+    }
+    for (size_t k = i; k < j; ++k) dirty[k]->dirty = false;
+    i = j;
   }
 }
 
@@ -54,6 +71,7 @@ void PageCache::Clear() {
     spare_.push_back(f);
   }
   std::fill(table_.begin(), table_.end(), 0);
+  dirty_.clear();
   live_ = 0;
 }
 

@@ -44,7 +44,14 @@ class PageCache {
   CachedPage* Add(uint32_t offset);
   /// Forgets a page without writing it.
   void Erase(uint32_t offset);
-  /// Writes every dirty page, in file order, and marks it clean.
+  /// Marks a cached page changed. Every change goes through here, so a
+  /// commit visits only the pages it dirtied, not the whole cache.
+  void MarkDirty(CachedPage* page) {
+    if (!page->dirty) dirty_.push_back(page);
+    page->dirty = true;
+  }
+  /// Writes every dirty page, in file order (neighbouring pages in one
+  /// write), and marks it clean.
   void WriteDirty();
   /// Forgets every page. REQUIRES: none dirty (or their changes abandoned).
   void Clear();
@@ -58,6 +65,10 @@ class PageCache {
   std::vector<std::unique_ptr<CachedPage>> frames_;
   std::vector<uint32_t> spare_;   // frames not in use
   std::vector<uint32_t> table_;   // page number -> frame index + 1, 0 = not cached
+  // Pages marked dirty since the last WriteDirty(). Entries may since have
+  // been cleaned, evicted or reused for another page (and then listed
+  // again): WriteDirty() writes only what is live and dirty, once.
+  std::vector<CachedPage*> dirty_;
   size_t live_ = 0;
   size_t hand_ = 0;
 };
