@@ -11,6 +11,8 @@ using sys::ErrorKind;
 using sys::RunError;
 
 namespace {
+// Pages read together at most when one is missing (32 KB).
+constexpr uint32_t kReadAhead = 32;
 // Far above any real tree (a 2-key page still gives 3^40 entries); a deeper
 // walk means the pages form a cycle.
 constexpr size_t kMaxDepth = 40;
@@ -103,16 +105,41 @@ void Index::Refresh() {
 
 const uint8_t* Index::Page(uint32_t offset) {
   if (CachedPage* hit = cache_.Find(offset)) return hit->bytes;
-  if (cache_only_) throw CacheMiss{};
+  if (cache_only_) {
+    // A lock-free read needs a page from the file: that takes the lock. The
+    // pages it used so far are still good when the header is unchanged.
+    cache_only_ = false;
+    file_->LockIndex(false);
+    locked_midway_ = true;
+    const uint64_t generation = generation_;
+    Refresh();
+    if (generation_ != generation) throw CacheMiss{};
+  }
   if (offset < kPageSize || offset % kPageSize != 0) Corrupt("bad page reference");
   if (offset + uint64_t(kPageSize) > limit() && shared_) file_size_ = file_->Size();
   if (offset + uint64_t(kPageSize) > limit()) Corrupt("page reference past end of file");
-  uint8_t buf[kPageSize];
-  if (!file_->Read(offset, buf, kPageSize)) Corrupt("page past end of file");
+  // The pages that follow come along in the same read, up to the next cached
+  // one: a pass in key order or a run of seeks wants them soon, and each
+  // read of the file costs a system call (and in shared use a lock).
+  uint32_t run = 1;
+  while (run < kReadAhead && offset + uint64_t(run + 1) * kPageSize <= file_size_ &&
+         !cache_.Contains(offset + run * kPageSize))
+    ++run;
+  read_buffer_.resize(size_t(run) * kPageSize);
+  uint8_t* buf = read_buffer_.data();
+  if (run > 1 && !file_->Read(offset, buf, size_t(run) * kPageSize)) run = 1;
+  if (run == 1 && !file_->Read(offset, buf, kPageSize)) Corrupt("page past end of file");
   std::string fault = CheckNode(geo_, buf, limit());
   if (!fault.empty()) Corrupt(fault + " in page at " + std::to_string(offset));
   CachedPage* page = cache_.Add(offset);
   std::memcpy(page->bytes, buf, kPageSize);
+  for (uint32_t i = 1; i < run; ++i) {
+    // Free or broken pages are left out; a reference to one is judged when
+    // it is read for itself.
+    const uint8_t* next = buf + size_t(i) * kPageSize;
+    if (!CheckNode(geo_, next, limit()).empty()) continue;
+    std::memcpy(cache_.Add(offset + i * kPageSize)->bytes, next, kPageSize);
+  }
   return page->bytes;
 }
 

@@ -42,8 +42,10 @@ struct OpenOptions {
   /// value those pages were read under, runs without the read lock: the
   /// cached pages are then exactly the last committed tree, so the answer is
   /// the one a locked read just before the next writer's commit would give.
-  /// Anything else takes the lock as usual. Saves the two lock system calls
-  /// that dominate a cached seek; off unless asked for.
+  /// A move that meets an uncached page takes the lock there and goes on
+  /// when the counter is still the same (the pages it used are then still
+  /// the committed tree), or starts again under the lock. Saves the two lock
+  /// system calls that dominate a cached seek; off unless asked for.
   bool lock_free_reads = false;
 };
 
@@ -103,10 +105,10 @@ class Index {
   friend class Cursor;
   class ReadScope;
   class WriteScope;
-  struct CacheMiss {};  // thrown by Page() in a lock-free read
-  /// Runs a read-only operation: lock-free when allowed and every page it
-  /// needs is cached, else under the read lock. `op` must leave no trace
-  /// when it throws CacheMiss, since it then runs again.
+  struct CacheMiss {};  // thrown by Page() when a lock-free read must start again
+  /// Runs a read-only operation: lock-free when allowed while its pages are
+  /// cached, else under the read lock. `op` must leave no trace when it
+  /// throws CacheMiss, since it then runs again.
   template <typename Op>
   auto Read(Op&& op);
   struct Undo {
@@ -164,7 +166,9 @@ class Index {
   bool read_only_;
   const uint8_t* header_map_ = nullptr;  // set when lock-free reads are allowed
   const uint8_t* header_view_ = nullptr;  // shared use: the mapped header, read under the lock
-  bool cache_only_ = false;
+  bool cache_only_ = false;   // a lock-free read is running
+  bool locked_midway_ = false;  // ... and has taken the read lock at a page miss
+  std::vector<uint8_t> read_buffer_;  // pages read together
   bool header_dirty_ = false;
   uint64_t file_size_ = 0;
   uint32_t end_ = 0;          // where the next page added at the end goes

@@ -40,6 +40,11 @@ class PageCache {
     page->referenced = true;
     return page;
   }
+  /// Whether the page is cached, without counting it as used.
+  bool Contains(uint32_t offset) const {
+    size_t n = offset / kPageSize;
+    return n < table_.size() && table_[n] != 0;
+  }
   /// Adds a page (bytes uninitialised, clean). REQUIRES: not cached.
   CachedPage* Add(uint32_t offset);
   /// Forgets a page without writing it.
