@@ -109,6 +109,7 @@ const uint8_t* Index::Page(uint32_t offset) {
     // A lock-free read needs a page from the file: that takes the lock. The
     // pages it used so far are still good when the header is unchanged.
     cache_only_ = false;
+    if (midway_hook_) midway_hook_();
     file_->LockIndex(false);
     locked_midway_ = true;
     const uint64_t generation = generation_;

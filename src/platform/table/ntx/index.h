@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -100,6 +101,10 @@ class Index {
   /// Test hook: walks the whole tree and free list and returns the first
   /// broken rule (order, fill, leaf depth, page accounting), or "".
   std::string TEST_CheckStructure();
+  /// Test hook: runs when a lock-free read, having used cached pages, is
+  /// about to take the lock for a page it must read; lets a test put another
+  /// station's change exactly there.
+  void TEST_SetMidwayHook(std::function<void()> hook) { midway_hook_ = std::move(hook); }
 
  private:
   friend class Cursor;
@@ -169,6 +174,7 @@ class Index {
   bool cache_only_ = false;   // a lock-free read is running
   bool locked_midway_ = false;  // ... and has taken the read lock at a page miss
   std::vector<uint8_t> read_buffer_;  // pages read together
+  std::function<void()> midway_hook_;
   bool header_dirty_ = false;
   uint64_t file_size_ = 0;
   uint32_t end_ = 0;          // where the next page added at the end goes
