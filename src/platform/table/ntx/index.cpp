@@ -87,13 +87,9 @@ void Index::Refresh() {
   } else if (!file_->Read(0, bytes, sizeof bytes)) {
     Corrupt("file too short");
   }
-  Header fresh = header_;
-  fresh.type = Get16(bytes);
-  fresh.version = Get16(bytes + 2);
-  fresh.root = Get32(bytes + 4);
-  fresh.free_head = Get32(bytes + 8);
-  if (fresh.SameVolatile(header_)) return;
+  if (Unchanged(bytes)) return;
   // Another station changed the index: every cached page may be stale.
+  Header fresh = header_;
   file_size_ = file_->Size();
   std::string fault = DecodeVolatile(bytes, file_size_, &fresh);
   if (!fault.empty()) Corrupt(fault);
@@ -168,6 +164,10 @@ void Index::LowerBound(std::string_view key, bool by_recno, uint32_t recno, Path
   uint32_t page = header_.root;
   for (;;) {
     Node n = ReadNode(page);
+    // The binary search below jumps around the page, each step waiting for
+    // the memory the previous one chose; asking for the whole page at once
+    // lets those fetches overlap.
+    for (uint32_t at = 64; at < kPageSize; at += 64) __builtin_prefetch(n.bytes() + at);
     int lo = 0, hi = n.count();
     while (lo < hi) {
       int mid = (lo + hi) / 2;

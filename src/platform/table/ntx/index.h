@@ -126,6 +126,11 @@ class Index {
 
   [[noreturn]] void Corrupt(const std::string& fault) const;
   void Refresh();
+  /// Whether header bytes 0..11 still say what header_ says.
+  bool Unchanged(const uint8_t* bytes) const {
+    return Get16(bytes) == header_.type && Get16(bytes + 2) == header_.version &&
+           Get32(bytes + 4) == header_.root && Get32(bytes + 8) == header_.free_head;
+  }
   uint64_t limit() const { return std::max(file_size_, uint64_t(end_)); }
 
   // Page access. Pointers stay valid until the operation ends.

@@ -100,12 +100,7 @@ auto Index::Read(Op&& op) {
   if (header_map_) {
     uint8_t now[12];
     std::memcpy(now, header_map_, sizeof now);
-    Header seen = header_;
-    seen.type = Get16(now);
-    seen.version = Get16(now + 2);
-    seen.root = Get32(now + 4);
-    seen.free_head = Get32(now + 8);
-    if (seen.SameVolatile(header_)) {
+    if (Unchanged(now)) {
       cache_.Trim();
       // Ends the attempt however it leaves: drops the lock a page miss took.
       struct Attempt {

@@ -7,7 +7,7 @@ namespace varn::ntx {
 
 CachedPage* PageCache::Add(uint32_t offset) {
   size_t n = offset / kPageSize;
-  if (n >= table_.size()) table_.resize(std::max(n + 1, table_.size() * 2), 0);
+  if (n >= table_.size()) table_.resize(std::max(n + 1, table_.size() * 2), nullptr);
   uint32_t frame;
   if (!spare_.empty()) {
     frame = spare_.back();
@@ -17,22 +17,22 @@ CachedPage* PageCache::Add(uint32_t offset) {
     frames_.push_back(std::make_unique<CachedPage>());
   }
   CachedPage* page = frames_[frame].get();
+  page->frame = frame;
   page->offset = offset;
   page->dirty = false;
   page->referenced = true;
   page->live = true;
-  table_[n] = frame + 1;
+  table_[n] = page;
   ++live_;
   return page;
 }
 
 void PageCache::Erase(uint32_t offset) {
   size_t n = offset / kPageSize;
-  if (n >= table_.size() || table_[n] == 0) return;
-  uint32_t frame = table_[n] - 1;
-  frames_[frame]->live = false;
-  spare_.push_back(frame);
-  table_[n] = 0;
+  if (n >= table_.size() || table_[n] == nullptr) return;
+  table_[n]->live = false;
+  spare_.push_back(table_[n]->frame);
+  table_[n] = nullptr;
   --live_;
 }
 
@@ -70,7 +70,7 @@ void PageCache::Clear() {
     frames_[f]->live = false;
     spare_.push_back(f);
   }
-  std::fill(table_.begin(), table_.end(), 0);
+  std::fill(table_.begin(), table_.end(), nullptr);
   dirty_.clear();
   live_ = 0;
 }
