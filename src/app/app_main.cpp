@@ -1,14 +1,24 @@
 // Command line:
-//   varnmem                       the program in the terminal
+//   varnmem [WORD...]             the program in the terminal; up to four
+//                                 words are passed on (INDEX rebuilds every
+//                                 index and ends; four words: monochrome)
 //   varnmem --keytest             the key test in the terminal
-//   varnmem --headless --keys FILE [--attrs] [--keytest]
+//   varnmem --headless --keys FILE [--attrs] [--keytest] [WORD...]
 //       the same without a terminal: keys come from the key script FILE ("-"
 //       reads standard input; see platform/term/key_script.h), and at the end
 //       the screen is written to standard output as 25 lines of text (with
 //       --attrs, followed by 25 lines of colour runs). A wait for a key when
 //       the script is used up ends the run with "key script exhausted" and
 //       exit status 1, after the screen has been written.
+//   varnmem --scramble
+//       reads a password from standard input (without echo on a terminal)
+//       and prints its scrambled form for the PASSWORD field of the user
+//       table VARNPAS.CFG, written as a CHR() expression. The password
+//       itself is never shown.
 #include "app/app_main.h"
+
+#include <termios.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <exception>
@@ -22,6 +32,10 @@
 #include <vector>
 
 #include "app/keytest.h"
+#include "app/shell/program.h"
+#include "app/shell/session.h"
+#include "app/shell/signon.h"
+#include "platform/sys/clock.h"
 #include "platform/term/console.h"
 #include "platform/term/headless_backend.h"
 #include "platform/term/key_script.h"
@@ -35,12 +49,15 @@ struct Options {
   bool headless = false;
   bool keytest = false;
   bool attrs = false;
+  bool scramble = false;
   std::string keys_file;
+  std::vector<std::string> words;
 };
 
 constexpr const char* kUsage =
-    "usage: varnmem [--keytest]\n"
-    "       varnmem --headless --keys FILE [--attrs] [--keytest]\n";
+    "usage: varnmem [--keytest] [WORD...]\n"
+    "       varnmem --headless --keys FILE [--attrs] [--keytest] [WORD...]\n"
+    "       varnmem --scramble\n";
 
 bool ParseArgs(int argc, char** argv, Options* o, std::string* error) {
   for (int i = 1; i < argc; ++i) {
@@ -55,6 +72,10 @@ bool ParseArgs(int argc, char** argv, Options* o, std::string* error) {
       o->keys_file = argv[++i];
     } else if (a.substr(0, 7) == "--keys=") {
       o->keys_file = std::string(a.substr(7));
+    } else if (a == "--scramble") {
+      o->scramble = true;
+    } else if (a.substr(0, 2) != "--") {
+      o->words.emplace_back(a);
     } else {
       *error = "unknown argument " + std::string(a);
       return false;
@@ -87,9 +108,56 @@ bool ReadKeyScript(const std::string& path, term::HeadlessBackend* backend, std:
   return true;
 }
 
-// What runs on the console. The program itself is not built yet.
-int Run(term::Console& console, const Options& o) {
-  if (o.keytest) return RunKeyTest(console);
+// What runs on the console: the key test or the program.
+int Run(std::unique_ptr<term::ConsoleBackend> backend, const Options& o, term::Screen* last_screen,
+        std::string* farewell) {
+  Session session(std::move(backend), std::make_unique<sys::SystemClock>());
+  struct KeepScreen {
+    Session& s;
+    term::Screen* out;
+    ~KeepScreen() {
+      if (out != nullptr) *out = s.con().screen();
+    }
+  } keep{session, last_screen};
+  if (o.keytest) return RunKeyTest(session.con());
+  return VARNMEM(session, o.words, farewell);
+}
+
+// Reads one line from standard input; on a terminal the typing is not
+// echoed, so the password never appears on the screen.
+std::string ReadSecretLine() {
+  bool tty = isatty(STDIN_FILENO) != 0;
+  termios saved{};
+  if (tty) {
+    std::cerr << "Password: " << std::flush;
+    tcgetattr(STDIN_FILENO, &saved);
+    termios quiet = saved;
+    quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+    tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
+  }
+  std::string line;
+  std::getline(std::cin, line);
+  if (tty) {
+    tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
+    std::cerr << "\n";
+  }
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return line;
+}
+
+int RunScramble() {
+  std::string password = ReadSecretLine();
+  if (password.empty() || password.size() > 7) {
+    std::cerr << "varnmem: a password has 1 to 7 characters\n";
+    return 2;
+  }
+  for (char c : password) {
+    if (c < 33 || c > 126) {
+      std::cerr << "varnmem: a password has printable characters and no blanks\n";
+      return 2;
+    }
+  }
+  std::cout << ScrambledAsExpression(password) << "\n";
   return 0;
 }
 
@@ -100,28 +168,26 @@ int RunHeadless(const Options& o) {
     std::cerr << "varnmem: " << error << "\n";
     return 2;
   }
-  term::Console console(std::move(backend));
+  term::Screen screen;
+  std::string farewell;
   int status = 0;
   std::string failure;
   try {
-    status = Run(console, o);
+    status = Run(std::move(backend), o, &screen, &farewell);
   } catch (const term::KeyScriptExhausted& e) {
     failure = e.what();
     status = 1;
   }
-  std::cout << term::DumpScreen(console.screen()) << "\n";
+  std::cout << term::DumpScreen(screen) << "\n";
   if (o.attrs)
-    for (int r = 0; r < term::kRows; ++r) std::cout << term::DumpAttrs(console.screen(), r) << "\n";
+    for (int r = 0; r < term::kRows; ++r) std::cout << term::DumpAttrs(screen, r) << "\n";
+  if (!farewell.empty()) std::cerr << "varnmem: " << farewell << "\n";
   if (!failure.empty()) std::cerr << "varnmem: " << failure << "\n";
   return status;
 }
 
 int RunTerminal(const Options& o) {
-  if (!o.keytest) {
-    std::puts("varnmem: nothing to run yet (try --keytest)");
-    return 0;
-  }
-  // The console (and with it the terminal) is gone before any message is
+  // The session (and with it the terminal) is gone before any message is
   // printed, so the message lands on the restored screen.
   std::unique_ptr<term::TerminalBackend> backend;
   try {
@@ -130,8 +196,10 @@ int RunTerminal(const Options& o) {
     std::cerr << "varnmem: " << e.what() << "\n";
     return 1;
   }
-  term::Console console(std::move(backend));
-  return Run(console, o);
+  std::string farewell;
+  int status = Run(std::move(backend), o, nullptr, &farewell);
+  if (!farewell.empty()) std::cerr << "varnmem: " << farewell << "\n";
+  return status;
 }
 
 }  // namespace
@@ -144,6 +212,7 @@ int AppMain(int argc, char** argv) {
     return 2;
   }
   try {
+    if (o.scramble) return RunScramble();
     return o.headless ? RunHeadless(o) : RunTerminal(o);
   } catch (const std::exception& e) {
     std::cerr << "varnmem: " << e.what() << "\n";

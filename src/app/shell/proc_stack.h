@@ -6,6 +6,8 @@
 #ifndef VARN_APP_SHELL_PROC_STACK_H_
 #define VARN_APP_SHELL_PROC_STACK_H_
 
+#include <exception>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,7 +20,11 @@ class ProcStack {
     int line = 0;
   };
 
-  void Push(std::string name, int line) { frames_.push_back(Frame{std::move(name), line}); }
+  void Push(std::string name, int line) {
+    // A new call means any earlier error has been dealt with.
+    error_frame_.reset();
+    frames_.push_back(Frame{std::move(name), line});
+  }
   void Pop() {
     if (!frames_.empty()) frames_.pop_back();
   }
@@ -34,22 +40,42 @@ class ProcStack {
     if (frames_.size() > depth) frames_.resize(depth);
   }
 
+  /// Called as a frame is left by an exception: the first frame left is
+  /// where the error arose, and it is gone from the stack by the time the
+  /// error reaches the handler, so it is kept here.
+  void NoteUnwinding() {
+    if (!error_frame_ && !frames_.empty()) error_frame_ = frames_.back();
+  }
+  /// Where the error being handled arose: the innermost frame an exception
+  /// left since the last call (or Top() when none was left). Clears it.
+  Frame TakeErrorFrame() {
+    Frame f = error_frame_ ? *error_frame_ : Top();
+    error_frame_.reset();
+    return f;
+  }
+
  private:
   std::vector<Frame> frames_;
+  std::optional<Frame> error_frame_;
 };
 
 /// Registers a procedure for as long as the scope lives.
 class ProcScope {
  public:
-  ProcScope(ProcStack& stack, std::string name, int line = 0) : stack_(stack) {
+  ProcScope(ProcStack& stack, std::string name, int line = 0)
+      : stack_(stack), exceptions_(std::uncaught_exceptions()) {
     stack_.Push(std::move(name), line);
   }
-  ~ProcScope() { stack_.Pop(); }
+  ~ProcScope() {
+    if (std::uncaught_exceptions() > exceptions_) stack_.NoteUnwinding();
+    stack_.Pop();
+  }
   ProcScope(const ProcScope&) = delete;
   ProcScope& operator=(const ProcScope&) = delete;
 
  private:
   ProcStack& stack_;
+  int exceptions_;
 };
 
 }  // namespace varn::app

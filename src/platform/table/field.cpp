@@ -17,8 +17,11 @@ namespace {
   throw sys::RunError(sys::ErrorKind::kDatabase, "bad field definition: " + what, "create", file);
 }
 
+// A name starts with a letter or an underscore (printer-driver tables have
+// fields such as _6LPI), as identifiers of the expression language do.
 bool ValidName(const std::string& n) {
-  if (n.empty() || n.size() > 10 || !std::isalpha(static_cast<unsigned char>(n[0]))) return false;
+  if (n.empty() || n.size() > 10) return false;
+  if (!std::isalpha(static_cast<unsigned char>(n[0])) && n[0] != '_') return false;
   for (char c : n) {
     if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') return false;
   }

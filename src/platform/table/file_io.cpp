@@ -10,6 +10,7 @@
 #include <cerrno>
 
 #include "platform/sys/error.h"
+#include "platform/sys/path.h"
 
 namespace varn::table {
 
@@ -88,6 +89,8 @@ std::string MatchCase(const std::string& dir, const std::string& name) {
 std::string ResolvePath(const std::string& path, const std::string& ext) {
   std::string p = path;
   while (!p.empty() && p.back() == ' ') p.pop_back();
+  // Callers pass DOS names ("DATA\\MEMBERS", "L:\\VARN\\PDRIVER.DBF").
+  p = sys::ResolveDosPath(p);
   size_t slash = p.find_last_of('/');
   std::string dir = slash == std::string::npos ? "" : p.substr(0, slash);
   std::string base = slash == std::string::npos ? p : p.substr(slash + 1);

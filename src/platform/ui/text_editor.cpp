@@ -132,7 +132,9 @@ EditorRun::Outcome EditorRun::Act(int k, bool ask) {
 }
 
 bool EditorRun::Edit(int k) {
-  if ((k >= 32 && k <= 255) || k == key::kTab) {
+  if (k >= kLiteralKeyBase && k < kLiteralKeyBase + 256) {
+    Type(static_cast<char>(k - kLiteralKeyBase));
+  } else if ((k >= 32 && k <= 255) || k == key::kTab) {
     Type(static_cast<char>(k));
   } else if (k == key::kEnter || (k == '\n' && previous_key_ != key::kEnter)) {
     if (insert_ || cursor_.para + 1 == buffer_.paragraphs()) {

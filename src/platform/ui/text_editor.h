@@ -48,6 +48,14 @@ enum EditorAnswer {
   kEditData = 33,    ///< type the key as a character
 };
 
+/// A key code that types the byte `c` as text whatever its value. A text
+/// queued as keystrokes (an imported file) goes through it, so that a
+/// control byte in the text (Esc, Ctrl-W, Ctrl-Y, a bound key's code) is
+/// stored as a character instead of acting as a command or running a key
+/// binding.
+inline constexpr int kLiteralKeyBase = 0x10000;
+inline constexpr int LiteralKey(unsigned char c) { return kLiteralKeyBase + c; }
+
 /// Called with the mode, the display line (1-based) and the cursor column
 /// (0-based). It sees Ctrl-W, Esc, Ins, Ctrl-Y, Ctrl-T and every key the
 /// editor does not handle; its answer for idle and init calls is ignored.

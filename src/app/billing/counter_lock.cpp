@@ -1,0 +1,34 @@
+#include "app/billing/counter_lock.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+#include "platform/sys/path.h"
+#include "platform/table/file_lock.h"
+
+namespace varn::app {
+
+CounterLock::CounterLock(const std::string& lock_file, double seconds) {
+  fd_ = open(sys::ResolveDosPath(lock_file).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  if (fd_ < 0) return;
+  const auto deadline = std::chrono::steady_clock::now() +
+                        std::chrono::milliseconds(static_cast<long>(seconds * 1000));
+  for (;;) {
+    if (table::RangeLock(fd_, 0, 1, true, false)) {
+      held_ = true;
+      return;
+    }
+    if (std::chrono::steady_clock::now() >= deadline) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+}
+
+CounterLock::~CounterLock() {
+  if (held_) table::RangeUnlock(fd_, 0, 1);
+  if (fd_ >= 0) close(fd_);
+}
+
+}  // namespace varn::app

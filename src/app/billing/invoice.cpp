@@ -1,0 +1,184 @@
+// Entering, storing and printing an invoice for the member on screen.
+#include "app/billing/invoice.h"
+
+#include <cctype>
+#include <string>
+
+#include "app/billing/counter_lock.h"
+#include "app/billing/print_blocks.h"
+#include "app/data/open.h"
+#include "app/members/member_actions.h"
+#include "app/shell/helpers.h"
+#include "app/shell/settings.h"
+#include "platform/expr/picture.h"
+#include "platform/sys/date.h"
+#include "platform/sys/files.h"
+#include "platform/term/cp437.h"
+#include "platform/ui/entry_binding.h"
+#include "platform/ui/form.h"
+
+namespace varn::app {
+namespace {
+
+std::string Upper(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+std::string Lower(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+void Refuse(Session& s, const std::string& message) {
+  const std::string old = s.UseColour("RBLINK");
+  s.con().ClearRect(term::Rect{24, 0, 24, 79});
+  s.con().Say(24, 5, message);
+  s.con().SetColour(old);
+  TTONE(s, 2323, 2);
+  s.con().keyboard().Clear();
+  s.con().WaitKey(3);
+}
+
+void Put(table::WorkArea& a, const char* field, const std::string& v) {
+  a.PutString(a.FieldIndex(field), v);
+}
+
+}  // namespace
+
+int64_t StoreInvoice(Session& s, double amount, const std::string& desc,
+                     double wait_seconds) {
+  const std::string cfg = DataDir(s) + "invoice.cfg";
+  CounterLock lock(DataDir(s) + "invoice.lck", wait_seconds);
+  if (!lock.held()) {
+    Refuse(s, "The " + s.Text("D_ITITLE") + " counter is in use elsewhere; nothing was stored!");
+    return 0;
+  }
+  s.areas().Select(5);
+  if (!F_APPEND(s)) {
+    Refuse(s, "Could not add the " + s.Text("D_ITITLE") + " record; nothing was stored!");
+    return 0;
+  }
+  table::WorkArea& inv = s.areas().Current();
+  if (!LockCurrentRecord(s)) {
+    Refuse(s, "Could not lock the new " + s.Text("D_ITITLE") + " record; nothing was stored!");
+    return 0;
+  }
+  // A data directory whose counter file is missing starts from 0, as the
+  // start-up check would have created it.
+  s.SetNum("INVOICE", 0);
+  if (sys::FileExists(cfg)) LoadVars(s, cfg);
+  const int64_t number = static_cast<int64_t>(s.Num("INVOICE")) + 1;
+  s.SetNum("INVOICE", static_cast<double>(number));
+  SaveVars(s, cfg, "INVOICE");
+
+  const MemberInfo m = CurrentMember(s);
+  inv.PutNumber(inv.FieldIndex("INVOICE"), static_cast<double>(number));
+  Put(inv, "MEMBER", m.member);
+  inv.PutNumber(inv.FieldIndex("AMOUNT"), amount);
+  inv.PutDate(inv.FieldIndex("DATE"), s.Today());
+  Put(inv, "DESC", desc);
+  Put(inv, "TYPE", m.type);
+  Put(inv, "CLASS", m.cls);
+  Put(inv, "GROUP", m.group);
+  inv.Unlock();
+  return number;
+}
+
+void PrintInvoice(Session& s, int64_t number, double amount, const std::string& desc) {
+  const MemberInfo m = CurrentMember(s);
+  const std::string title = s.Text("D_ITITLE");
+  const bool use_balance = s.Flag("D_USEBAL");
+  int copies = static_cast<int>(s.Num("D_ICOPIES"));
+  if (copies < 1) copies = 1;
+
+  PrintJob job(s, s.Text("D_IPORT"));
+  for (int copy = 0; copy < copies; ++copy) {
+    job.Centred(1, Upper(title));
+    job.At(0, 60, title + " #: " + std::to_string(number));
+    const bool addr2 = PrintLetterhead(s, job, 3);
+    job.Centred(1, Trim(s.Text("D_TELE")));
+    job.At(addr2 ? 2 : 3, 1, Rule());
+    job.At(2, 12, "Bill To:  (" + Trim(m.member) + ")");
+    PrintMemberBlock(job, m, 2, 3);
+    job.At(3, 1, Rule());
+    job.At(3, 6,
+           std::string("    Amount   Description                      Date Due") +
+               (use_balance ? "      Balance" : ""));
+    job.At(1, 6,
+           std::string("----------   ------------------------------   --------") +
+               (use_balance ? "   ----------" : ""));
+    job.At(1, 6, Amount(amount));
+    job.At(0, 19, Fit(desc, 30));
+    job.At(0, 52, sys::ToMdy(m.nextdate));
+    if (use_balance) job.At(0, 63, Amount(m.balance));
+    job.At(4, 45, "Amount Remitted: ______________");
+    job.At(3, 1, Rule());
+    job.At(4, 15, s.Text("D_DEFBILL").substr(0, 64));
+    job.At(2, 15, "__________________________");
+    job.Eject();
+  }
+}
+
+void INVOICE(Session& s, bool reprint) {
+  VARN_PROC(s, "INVOICE");
+  if (reprint) {
+    table::WorkArea& inv = s.areas().Current();
+    if (inv.Eof()) return;
+    PrintInvoice(s, static_cast<int64_t>(inv.GetNumber(inv.FieldIndex("INVOICE"))),
+                 inv.GetNumber(inv.FieldIndex("AMOUNT")), inv.GetString(inv.FieldIndex("DESC")));
+    return;
+  }
+  term::Console& con = s.con();
+  const MemberInfo m = CurrentMember(s);
+  const std::string title = s.Text("D_ITITLE");
+
+  s.UseColour("BLUE");
+  con.ClearRect(term::Rect{1, 0, 24, 79});
+  con.Frame(term::Rect{1, 0, 24, 79}, term::FrameStyle::kDouble);
+  con.Frame(term::Rect{11, 18, 14, 62}, term::FrameStyle::kDouble);
+  s.UseColour("INVERSE");
+  CENTER1(s, term::Utf8ToCp437("▌ CREATE " + Upper(title) + " ▐"), 1);
+
+  s.UseColour("GREEN");
+  const char* labels[] = {"    Last Payment:", "Next Payment Due:", "            Dues:",
+                          "  Payment Method:", "Group/Type/Class:"};
+  for (int i = 0; i < 5; ++i) con.Say(4 + i, 5, labels[i]);
+  s.UseColour("WHITE");
+  con.Say(4, 23, sys::ToMdy(m.lastdate));
+  con.Say(5, 23, sys::ToMdy(m.nextdate));
+  con.Say(6, 23, Trim(expr::Transform(expr::Value::Number(m.dues, 2), "")));
+  con.Say(7, 23, std::to_string(m.pmethod));
+  con.Say(8, 23, (Trim(m.group) + "/" + Trim(m.type) + "/" + Trim(m.cls)).substr(0, 26));
+  s.UseColour("CYAN");
+  con.Say(3, 40, m.name.substr(0, 34));
+  con.Say(4, 40,
+          Trim(m.firstname).empty() ? std::string(30, '\xC4')
+                                    : ("(" + Trim(m.firstname) + ")").substr(0, 34));
+  con.Say(5, 40, m.address1);
+  con.Say(6, 40, m.address2);
+  con.Say(7, 40, CityLine(m, 34));
+  con.Say(8, 52, m.phone1);
+
+  s.UseColour("WHITE");
+  con.Say(10, 5, "Enter the following information to appear on the " + Lower(title) + ":");
+  s.UseColour("INVERSE2");
+  con.Say(12, 19, "    AMOUNT   DESCRIPTION                   ");
+  con.Say(13, 19, std::string(43, ' '));
+
+  expr::Value amount = expr::Value::Number(m.dues > m.balance ? m.balance : m.dues, 2);
+  expr::Value desc = expr::Value::Character(std::string(30, ' '));
+  ui::Form form(con);
+  form.Get(13, 19, ui::BindValue("XAMOUNT", &amount), "9999999.99")
+      .Valid([&amount] { return amount.number() != 0; });
+  form.Get(13, 32, ui::BindValue("XDESC", &desc), "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXX")
+      .Valid([&desc] { return !Trim(desc.text()).empty(); });
+  const int key = form.Read();
+  s.UseColour("WHITE");
+  if (key == 27) return;
+
+  const int64_t number = StoreInvoice(s, amount.number(), desc.text());
+  if (number == 0) return;
+  if (s.Flag("D_AUTOI")) PrintInvoice(s, number, amount.number(), desc.text());
+}
+
+}  // namespace varn::app

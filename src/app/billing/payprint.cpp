@@ -1,0 +1,54 @@
+// The payment receipt.
+#include <cctype>
+#include <string>
+
+#include "app/billing/print_blocks.h"
+#include "app/members/member_actions.h"
+#include "platform/sys/date.h"
+
+namespace varn::app {
+
+void PAYPRINT(Session& s) {
+  VARN_PROC(s, "PAYPRINT");
+  const MemberInfo m = CurrentMember(s);
+  table::WorkArea* pay = s.areas().Area(3);
+  if (pay == nullptr || pay->Eof()) return;
+  const long number = static_cast<long>(pay->GetNumber(pay->FieldIndex("PAYMENT")));
+  const double amount = pay->GetNumber(pay->FieldIndex("AMOUNT"));
+  const std::string check = Fit(pay->GetString(pay->FieldIndex("CHECK")), 30);
+  const int32_t date = pay->GetDate(pay->FieldIndex("DATE"));
+
+  const std::string title = s.Text("D_PTITLE");
+  const bool use_balance = s.Flag("D_USEBAL");
+  int copies = static_cast<int>(s.Num("D_PCOPIES"));
+  if (copies < 1) copies = 1;
+
+  PrintJob job(s, s.Text("D_PPORT"));
+  for (int copy = 0; copy < copies; ++copy) {
+    std::string upper = title;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    job.Centred(1, upper + " RECEIPT");
+    const bool addr2 = PrintLetterhead(s, job, 6);
+    job.At(1, 1, "Receipt #: " + std::to_string(number));
+    job.Centred(0, Trim(s.Text("D_TELE")));
+    job.At(addr2 ? 4 : 5, 1, Rule());
+    job.At(3, 1, title + " Received From:  (" + Trim(m.member) + ")");
+    PrintMemberBlock(job, m, 3, 4);
+    job.At(2, 1, Rule());
+    job.At(5, 6,
+           std::string("    Amount   Comments                         Date    ") +
+               (use_balance ? "      Balance" : ""));
+    job.At(1, 6,
+           std::string("----------   ------------------------------   --------") +
+               (use_balance ? "   ----------" : ""));
+    job.At(1, 6, Amount(amount));
+    job.At(0, 19, check);
+    job.At(0, 52, sys::ToMdy(date));
+    if (use_balance) job.At(0, 63, Amount(m.balance));
+    job.At(7, 15, s.Text("D_DEFPAY").substr(0, 64));
+    job.At(3, 15, "__________________________");
+    job.Eject();
+  }
+}
+
+}  // namespace varn::app

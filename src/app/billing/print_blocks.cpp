@@ -1,0 +1,151 @@
+#include "app/billing/print_blocks.h"
+
+#include <string>
+
+#include "platform/expr/picture.h"
+#include "platform/expr/value.h"
+#include "platform/sys/date.h"
+
+namespace varn::app {
+namespace {
+
+std::string Text(const table::WorkArea& a, const char* name) {
+  const int i = a.FieldIndex(name);
+  return i < 0 || a.Eof() ? std::string() : a.GetString(i);
+}
+double Number(const table::WorkArea& a, const char* name) {
+  const int i = a.FieldIndex(name);
+  return i < 0 || a.Eof() ? 0.0 : a.GetNumber(i);
+}
+int32_t Date(const table::WorkArea& a, const char* name) {
+  const int i = a.FieldIndex(name);
+  return i < 0 || a.Eof() ? 0 : a.GetDate(i);
+}
+
+bool Blank(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
+
+}  // namespace
+
+MemberInfo ReadMember(const table::WorkArea& a) {
+  MemberInfo m;
+  m.member = Text(a, "MEMBER");
+  m.name = Text(a, "NAME");
+  m.firstname = Text(a, "FIRSTNAME");
+  m.address1 = Text(a, "ADDRESS1");
+  m.address2 = Text(a, "ADDRESS2");
+  m.city = Text(a, "CITY");
+  m.state = Text(a, "STATE");
+  m.zip = Text(a, "ZIP");
+  m.phone1 = Text(a, "PHONE1");
+  m.phone2 = Text(a, "PHONE2");
+  m.group = Text(a, "GROUP");
+  m.type = Text(a, "TYPE");
+  m.cls = Text(a, "CLASS");
+  m.date = Date(a, "DATE");
+  m.lastdate = Date(a, "LASTDATE");
+  m.nextdate = Date(a, "NEXTDATE");
+  m.balance = Number(a, "BALANCE");
+  m.dues = Number(a, "DUES");
+  m.payhist = Number(a, "PAYHIST");
+  m.pmethod = static_cast<int>(Number(a, "PMETHOD"));
+  const int active = a.FieldIndex("ACTIVE");
+  m.active = active >= 0 && !a.Eof() && a.GetLogical(active);
+  return m;
+}
+
+MemberInfo CurrentMember(Session& s) {
+  const table::WorkArea* a = s.areas().Area(1);
+  return a == nullptr ? MemberInfo{} : ReadMember(*a);
+}
+
+std::string Trim(std::string_view text) {
+  const size_t b = text.find_first_not_of(' ');
+  if (b == std::string_view::npos) return {};
+  return std::string(text.substr(b, text.find_last_not_of(' ') - b + 1));
+}
+
+std::string TrimRight(std::string_view text) {
+  const size_t e = text.find_last_not_of(' ');
+  return e == std::string_view::npos ? std::string() : std::string(text.substr(0, e + 1));
+}
+
+std::string Fit(std::string_view text, int width) {
+  std::string out(text.substr(0, static_cast<size_t>(width)));
+  out.resize(static_cast<size_t>(width), ' ');
+  return out;
+}
+
+std::string Amount(double value) {
+  return expr::Transform(expr::Value::Number(value, 2), "9999999.99");
+}
+
+std::string Rule() {
+  std::string r;
+  for (int i = 0; i < 39; ++i) r += "- ";
+  return r;
+}
+
+std::string CityLine(const MemberInfo& m, int width) {
+  std::string line = Trim(m.city);
+  if (!(Blank(m.state) && Blank(m.zip))) line += ", " + Trim(m.state);
+  line += " " + m.zip;
+  return line.substr(0, static_cast<size_t>(width));
+}
+
+PrintJob::PrintJob(Session& s, std::string_view port_setting) : s_(s) {
+  int port = 1;
+  if (!port_setting.empty() && port_setting[0] >= '1' && port_setting[0] <= '3') {
+    port = port_setting[0] - '0';
+  }
+  s_.out().printer().SelectPort(port);
+  s_.out().set_console(false);
+  s_.out().set_route(print::Route::kPrinter);
+}
+
+PrintJob::~PrintJob() {
+  s_.out().set_route(print::Route::kScreen);
+  s_.out().set_console(true);
+  s_.out().printer().Close();
+}
+
+void PrintJob::At(int down, int col, std::string_view text) {
+  s_.out().Say(s_.out().printer().row() + down, col, text);
+}
+
+void PrintJob::Centred(int down, std::string_view text) {
+  At(down, (80 - static_cast<int>(text.size())) / 2, text);
+}
+
+void PrintJob::Eject() { s_.out().printer().Eject(); }
+
+int PrintJob::row() const { return s_.out().printer().row(); }
+
+bool PrintLetterhead(Session& s, PrintJob& job, int down, std::string_view city_row_right) {
+  job.Centred(down, Trim(s.Text("D_NAME")));
+  job.At(0, 65, "Date: " + sys::ToMdy(s.Today()));
+  job.Centred(1, Trim(s.Text("D_ADDR1")));
+  job.At(0, 65, "Time: " + s.clock().TimeText());
+  const bool addr2 = !Blank(s.Text("D_ADDR2"));
+  if (addr2) job.Centred(1, Trim(s.Text("D_ADDR2")));
+  job.Centred(1, Trim(s.Text("D_CITY")));
+  if (!city_row_right.empty()) job.At(0, 65, city_row_right);
+  return addr2;
+}
+
+void PrintMemberBlock(PrintJob& job, const MemberInfo& m, int name_down, int codes_down) {
+  job.At(name_down, 12, m.name.substr(0, 40));
+  job.At(0, 52, m.phone1);
+  job.At(1, 12, m.address1.substr(0, 40));
+  job.At(0, 52, m.phone2);
+  const bool addr2 = !Blank(m.address2);
+  if (addr2) job.At(1, 12, m.address2.substr(0, 40));
+  job.At(1, 12, CityLine(m, 40));
+  job.At(addr2 ? codes_down - 1 : codes_down, 1, "Group: " + m.group.substr(0, 12));
+  job.At(0, 40, "  Pay Method: " + std::to_string(m.pmethod));
+  job.At(1, 1, "Class: " + m.cls);
+  job.At(0, 40, std::string("      Status: ") + (m.active ? "Active" : "Inactive"));
+  job.At(1, 1, " Type: " + m.type);
+  job.At(0, 40, "Initial Date: " + sys::ToMdy(m.date));
+}
+
+}  // namespace varn::app

@@ -1,0 +1,255 @@
+// What every start makes sure of: settings and side files, the data tables
+// with their sample records, printer drivers, the help table, the start-up
+// batch file and fresh indexes.
+#include "app/data/allhere.h"
+
+#include <string>
+#include <vector>
+
+#include "app/data/file_stamp.h"
+#include "app/data/open.h"
+#include "app/data/table_layouts.h"
+#include "app/shell/settings.h"
+#include "platform/sys/files.h"
+#include "platform/table/work_area.h"
+
+namespace varn::app {
+
+namespace {
+
+constexpr term::Rect kRow24{24, 0, 24, 79};
+
+void Row24(Session& s, const std::string& text) {
+  s.con().ClearRect(kRow24);
+  s.con().Say(24, 0, text);
+}
+
+// Creates a table from its field list; with `fill`, opens it exclusively in
+// work area 1 and lets `fill` write its first records.
+void MakeTable(Session& s, const std::string& file, const std::vector<table::FieldDef>& fields,
+               const std::function<void(table::WorkArea&)>& fill = nullptr) {
+  table::WorkArea::Create(file, fields, s.Today());
+  if (!fill) return;
+  table::WorkAreas& areas = s.areas();
+  areas.Select(1);
+  table::OpenOptions exclusive;
+  exclusive.exclusive = true;
+  if (!areas.Use(file, exclusive)) {
+    throw sys::RunError(sys::ErrorKind::kOpen, "open error", "ALLHERE", file, EWOULDBLOCK);
+  }
+  fill(areas.Current());
+  areas.Close();
+}
+
+// Field setters by name, for the sample records.
+struct Filler {
+  table::WorkArea& t;
+  void Text(const char* field, const char* value) { t.PutString(t.FieldIndex(field), value); }
+  void Num(const char* field, double value) { t.PutNumber(t.FieldIndex(field), value); }
+  void Date(const char* field, int32_t value) { t.PutDate(t.FieldIndex(field), value); }
+  void Flag(const char* field, bool value) { t.PutLogical(t.FieldIndex(field), value); }
+};
+
+void MakeDataTables(Session& s, const std::string& dir) {
+  const int32_t today = s.Today();
+  if (!sys::FileExists(dir + "MINVOICE.DBF")) {
+    Row24(s, "Making MINVOICE.DBF");
+    MakeTable(s, dir + "MINVOICE.DBF", MinvoiceFields(), [today](table::WorkArea& t) {
+      t.AppendBlank();
+      Filler f{t};
+      f.Num("INVOICE", 0);
+      f.Text("MEMBER", "TW-5555");
+      f.Num("AMOUNT", 12.99);
+      f.Date("DATE", today);
+      f.Text("DESC", "Monthly Dues");
+      f.Text("TYPE", "Regular");
+      f.Text("CLASS", "XXX");
+      f.Text("GROUP", "GROUP A");
+      t.Commit();
+    });
+  }
+  if (!sys::FileExists(dir + "PAYMENTS.DBF")) {
+    Row24(s, "Making PAYMENTS.DBF");
+    MakeTable(s, dir + "PAYMENTS.DBF", PaymentsFields(), [today](table::WorkArea& t) {
+      t.AppendBlank();
+      Filler f{t};
+      f.Num("PAYMENT", 0);
+      f.Text("MEMBER", "TW-5555");
+      f.Num("AMOUNT", 10);
+      f.Date("DATE", today - 30);
+      f.Text("CHECK", "Check # 33838  (Late!)");
+      f.Text("TYPE", "Regular");
+      f.Text("CLASS", "XXX");
+      f.Text("GROUP", "GROUP A");
+      t.Commit();
+    });
+  }
+  if (!sys::FileExists(dir + "MEMBERS.DBF")) {
+    Row24(s, "Making the MEMBERS.DBF");
+    MakeTable(s, dir + "MEMBERS.DBF", MembersFields(), [today](table::WorkArea& t) {
+      t.AppendBlank();
+      Filler f{t};
+      f.Text("MEMBER", "TW-5555");
+      f.Text("NAME", "TONY WATCHER");
+      f.Text("FIRSTNAME", "BLOCKHEAD");
+      f.Text("ADDRESS1", "P.O. Box 5555");
+      f.Text("ADDRESS2", "Suite #1001");
+      f.Text("CITY", "Anycity");
+      f.Text("STATE", "FL");
+      f.Text("ZIP", "55555-5555");
+      f.Text("PHONE1", "(800) 555-5555");
+      f.Date("DATE", today - 730);
+      f.Text("TYPE", "Regular");
+      f.Text("CLASS", "XXX");
+      f.Flag("ACTIVE", true);
+      f.Num("BALANCE", 120);
+      f.Num("DUES", 10);
+      f.Date("LASTDATE", today - 30);
+      f.Date("NEXTDATE", today + 30);
+      f.Text("GROUP", "GROUP A");
+      t.Commit();
+    });
+  }
+  if (!sys::FileExists(dir + "MEMBMEMO.DBF")) {
+    Row24(s, "Making the MEMBMEMO.DBF");
+    MakeTable(s, dir + "MEMBMEMO.DBF", MembmemoFields());
+  }
+}
+
+void MakePrinterDrivers(Session& s) {
+  const std::string shared = SharedDir();
+  const bool shared_install = sys::FileExists(shared + "MENU.BAT");
+  if (!sys::FileExists("PDRIVER.CFG") && !sys::FileExists(shared + "PDRIVER.CFG")) {
+    s.SetText("PD_NAME", "NO Printer Selected");
+    for (int i = 1; i <= 16; ++i) s.SetText("PD_" + std::to_string(i), "");
+    SaveVars(s, shared_install ? shared + "PDRIVER.CFG" : "PDRIVER.CFG", "PD_*");
+  }
+  if (!sys::FileExists("PDRIVER.DBF") && !sys::FileExists(shared + "PDRIVER.DBF")) {
+    Row24(s, "Making the PDRIVER.DBF");
+    MakeTable(s, shared_install ? shared + "PDRIVER.DBF" : "PDRIVER.DBF", PdriverFields(),
+              [](table::WorkArea& t) {
+                for (const DriverRow& row : DefaultDrivers()) {
+                  t.AppendBlank();
+                  for (const auto& [field, value] : row.values) {
+                    t.PutString(t.FieldIndex(field), value);
+                  }
+                  t.Commit();
+                }
+              });
+  }
+}
+
+void MakeHelpTable(Session& s) {
+  const std::string shared = SharedDir();
+  const bool shared_help =
+      sys::FileExists(shared + "varnmenu.exe") || sys::FileExists(shared + "menu.bat");
+  const std::string file = shared_help ? shared + "varnhelp.DBF" : "varnhelp.dbf";
+  if (sys::FileExists(file)) return;
+  Row24(s, "Making the VARNHELP.DBF");
+  MakeTable(s, file, VarnhelpFields());
+}
+
+void MakeStartBatch() {
+  if (sys::FileExists("MEMBERS.BAT")) return;
+  // The run time reads its file-handle count and expanded-memory use from
+  // this variable.
+  const std::string text =
+      "SET VARNRUN=FILES:55;EMS:0\r\n"
+      "VARNMEM%1 %2 %3 %4\r\n";
+  std::error_code ec = sys::WriteWholeFile("MEMBERS.BAT", text);
+  if (ec) throw sys::RunError(sys::ErrorKind::kOpen, "open error", "ALLHERE", "MEMBERS.BAT", ec.value());
+}
+
+struct GroupMessages {
+  const char* making;
+  const char* refused;
+  double pause;
+};
+
+GroupMessages MessagesOf(const std::string& table) {
+  if (table == "MEMBERS") {
+    return {"Making/Reindexing the MEMBERs (MEMBERS.DBF) Indexes",
+            "Cannot Reindex MEMBERS.DBF Indexes!  Being Used Exclusively!", 0};
+  }
+  if (table == "MEMBMEMO") {
+    return {"Making/Reindexing the MEMBERs (MEMBMEMO.DBF) Indexes",
+            "Cannot Reindex MEMBMEMO.DBF Indexes!  Being Used Exclusively!", 0};
+  }
+  if (table == "PAYMENTS") {
+    return {"Making/Reindexing the Payments (PAYMENTS.DBF) Indexes",
+            "Cannot Reindex PAYMENTS.DBF Indexes!  Being Used Exclusively!", 3};
+  }
+  return {"Making/Reindexing the Invoice (MINVOICE.DBF) Indexes",
+          "Cannot Reindex MINVOICE.DBF Indexes!  Being Used Exclusively!", 3};
+}
+
+bool GroupNeedsBuild(Session& s, const std::string& dir, const IndexGroup& group) {
+  for (const IndexFile& f : group.files) {
+    if (f.triggers && !sys::FileExists(dir + f.file)) return true;
+  }
+  // Stale: the first index was not built today.
+  return s.Flag("D_AINDEX") && sys::FileDate(dir + group.files.front().file) != s.Today();
+}
+
+void RebuildGroup(Session& s, const std::string& dir, const IndexGroup& group) {
+  const GroupMessages messages = MessagesOf(group.table);
+  Row24(s, messages.making);
+  table::WorkAreas& areas = s.areas();
+  areas.Select(1);
+  const std::string table_name = dir + group.table;
+  if (!USE_NET(s, table_name, false, 3)) {
+    s.con().Tone(2323, 3);
+    Row24(s, messages.refused);
+    if (messages.pause > 0) s.con().WaitKey(messages.pause);
+    areas.Close();
+    return;
+  }
+  if (s.Flag("D_VISUAL")) {
+    for (const IndexFile& f : group.files) CINDEX(s, table_name, dir + f.file, f.key);
+  } else {
+    std::vector<std::string> files, keys;
+    for (const IndexFile& f : group.files) {
+      files.push_back(dir + f.file);
+      keys.push_back(f.key);
+    }
+    areas.BuildIndexes(files, keys);
+    for (const std::string& file : files) StampWithSessionTime(s, file);
+  }
+  areas.Close();
+}
+
+}  // namespace
+
+void ALLHERE(Session& s, bool force_index) {
+  VARN_PROC(s, "ALLHERE");
+  // Settings: defaults, then the start-up copy over them, then the data copy
+  // refreshed from the result. A first run also opens the configuration.
+  SetDefaultSettings(s);
+  if (!sys::FileExists(kStartupSettingsFile)) {
+    s.con().keyboard().Push('3');
+    SaveVars(s, kStartupSettingsFile, "D_*");
+  }
+  LoadVars(s, kStartupSettingsFile);
+  SaveVars(s, DataSettingsFile(s), "D_*");
+
+  const std::string dir = DataDir(s);
+  const int32_t today = s.Today();
+  s.SetDate("DA_START", today - 365);
+  s.SetDate("DA_END", today);
+  s.SetNum("INVOICE", 0);
+  s.SetNum("NUMLINES", 55);
+  if (!sys::FileExists(dir + "dates.cfg")) SaveVars(s, dir + "dates.cfg", "DA_*");
+  if (!sys::FileExists(dir + "invoice.cfg")) SaveVars(s, dir + "invoice.cfg", "INVOICE");
+  if (!sys::FileExists(dir + "numlines.cfg")) SaveVars(s, dir + "numlines.cfg", "NUMLINES");
+
+  MakeDataTables(s, dir);
+  MakePrinterDrivers(s);
+  MakeHelpTable(s);
+  MakeStartBatch();
+
+  for (const IndexGroup& group : IndexGroups()) {
+    if (force_index || GroupNeedsBuild(s, dir, group)) RebuildGroup(s, dir, group);
+  }
+}
+
+}  // namespace varn::app

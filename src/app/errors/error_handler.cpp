@@ -1,0 +1,174 @@
+#include "app/errors/error_handler.h"
+
+#include <algorithm>
+#include <cctype>
+#include <new>
+
+#include "platform/sys/byte_file.h"
+#include "platform/sys/date.h"
+#include "platform/sys/files.h"
+
+namespace varn::app {
+
+namespace {
+
+constexpr const char* kPressAnyKey = "Press any key to continue... <BREAK>";
+
+std::string Lower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+// Ends the program at once, writing why on the screen: the handler cannot
+// be trusted to show a box while it is failing itself.
+EndProgram EndAtOnce(Session& s, const std::string& why) {
+  term::Console& con = s.con();
+  con.ClearRect(term::Rect{24, 0, 24, 79});
+  con.Say(24, 0, why);
+  con.ShowCursor(true);
+  return EndProgram{1, why};
+}
+
+// Printer output ends before the box is shown; a failure of the printer now
+// must not bring up the printer-error line in the middle of the box.
+void PrintingBackToScreen(Session& s) {
+  print::Printer& printer = s.out().printer();
+  printer.set_fault_handler([](const print::PrinterFault&) { return print::PrinterAnswer::kSkip; });
+  printer.Close();
+  printer.set_fault_handler(
+      [&s](const print::PrinterFault& fault) { return PRINT_ERRO(s, fault); });
+  s.out().set_route(print::Route::kScreen);
+  s.out().set_console(true);
+}
+
+// Appends the log line. A log that cannot be written is not reported: the
+// box goes on and the line is lost.
+void WriteLog(Session& s, const std::string& message) {
+  term::Console& con = s.con();
+  sys::ByteFile log;
+  if (!sys::FileExists(kErrorLog)) {
+    con.Say(10, 3, "Creating Error File: VARNERR.TXT");
+    log = sys::ByteFile::Create(kErrorLog);
+  } else {
+    con.Say(10, 3, "Appending Error to File: VARNERR.TXT");
+    log = sys::ByteFile::Open(kErrorLog, sys::FileAccess::kReadWrite);
+    if (log.is_open()) log.Seek(0, sys::SeekFrom::kEnd);
+    if (sys::FileSize(kErrorLog) > kErrorLogLimit) {
+      con.Say(10, 3, "VARNERR.TXT too large! Erasing!!!");
+      log.Close();
+      log = sys::ByteFile::Create(kErrorLog);
+      con.Tone(123, 1);
+      con.WaitKey(2);
+    }
+  }
+  if (!log.is_open()) return;
+  log.Write("Date: " + sys::ToMdy(s.Today()) + " Time: " + s.clock().TimeText() +
+            " ** Error: " + message + "\r\n");
+  log.Close();
+}
+
+void WaitForKey(Session& s) {
+  s.UseColour("YELLOW");
+  s.con().Say(11, 3, kPressAnyKey);
+  s.con().keyboard().Clear();
+  s.con().WaitKey(60);
+}
+
+void ShowBox(Session& s, const std::string& message) {
+  term::Console& con = s.con();
+  term::SavedRegion saved = con.Save(term::Rect{5, 0, 10, 79});
+  PrintingBackToScreen(s);
+  s.UseColour("RBLINK");
+  con.ClearRect(term::Rect{5, 1, 12, 78});
+  con.Frame(term::Rect{5, 1, 12, 78}, term::FrameStyle::kDouble);
+  s.UseColour("CYAN");
+  con.Say(6, 3, "*** An unrecoverable error has occurred! ***");
+  s.UseColour("WHITE");
+  con.Say(7, 3, "Consult your programmer or consultant!");
+  con.Say(8, 3, "When reporting errors, be sure to include all the following information:");
+  s.UseColour("WBLINK");
+  con.Say(9, 3, ("Error: " + message).substr(0, 74));
+  for (double hz : {2880.0, 1440.0, 3220.0, 4110.0}) con.Tone(hz, 0.5);
+  WriteLog(s, message);
+  WaitForKey(s);
+  auto page = ExplanationPage(message);
+  if (!page.empty()) {
+    s.UseColour("MBLINK");
+    con.Frame(term::Rect{5, 1, 12, 78}, term::FrameStyle::kDouble);
+    s.UseColour("WHITE");
+    con.ClearRect(term::Rect{6, 2, 11, 77});
+    for (const auto& [row, line] : page) con.Say(row, 2, line);
+    WaitForKey(s);
+  }
+  con.ShowCursor(true);
+  con.Restore(saved);
+}
+
+}  // namespace
+
+std::string ErrorMessage(const ProcStack::Frame& where, const sys::RunError& error) {
+  std::string message = "Proc " + where.name + " line " + std::to_string(where.line) + ", " +
+                        error.description();
+  if (error.kind() == sys::ErrorKind::kUndefined) {
+    message += " " + error.subject();
+  } else if (error.kind() == sys::ErrorKind::kOpen) {
+    message += " " + error.subject() + " (" + std::to_string(error.os_error()) + ")";
+  }
+  return message;
+}
+
+std::vector<std::pair<int, std::string>> ExplanationPage(std::string_view message) {
+  std::string lower = Lower(message);
+  if (lower.find("undefined ident") != std::string::npos) {
+    return {{6, "This error is generally caused by:"},
+            {7, " * 1. Installing an updated VARN module and NOT running the VARN Update &"},
+            {8, "      Conversion program against ALL the modules."},
+            {9, "   2. The removal of a key field with the Modify Database option."},
+            {10, "   3. Bad Index (Reindex)"}};
+  }
+  if (lower.find("open") != std::string::npos) {
+    return {{6, "This error is generally caused by:"},
+            {7, " * 1. Not enough files open in your CONFIG.SYS file.."},
+            {8, "      Increase them to 99,   ie:  FILES=99"},
+            {9, " * 2. Missing a database or configuration file."},
+            {10, " * 3. Sharing violation on a network (being used exclusively)."}};
+  }
+  if (lower.find("memory") != std::string::npos) {
+    return {{6, "This error is generally caused by not enough free memory due to:"},
+            {7, " * 1. Too many TSRs (memory resident programs)."},
+            {8, "   2. Corrupted Index (Reindex)."}};
+  }
+  if (lower.find("index") != std::string::npos) {
+    return {{8, "Probably a bad index... Reindex..."}};
+  }
+  return {};
+}
+
+void SHOW_ERR(Session& s, const std::string& message) {
+  try {
+    ShowBox(s, message);
+  } catch (const sys::RunError&) {
+    throw EndAtOnce(s, "multiple errors");
+  } catch (const std::bad_alloc&) {
+    throw EndAtOnce(s, "out of memory");
+  }
+  throw UnwindToRecovery{};
+}
+
+void HandleRunError(Session& s, const sys::RunError& error) {
+  ProcStack::Frame where = s.procs().TakeErrorFrame();
+  SHOW_ERR(s, ErrorMessage(where, error));
+}
+
+EndProgram OutOfMemory(Session& s) { return EndAtOnce(s, "out of memory"); }
+
+void InstallErrorHandlers(Session& s) {
+  s.expr_context().zero_divide = [](std::string_view operation, double dividend) {
+    return operation.find('%') != std::string_view::npos || operation == "MOD" ? dividend : 0.0;
+  };
+  s.out().printer().set_fault_handler(
+      [&s](const print::PrinterFault& fault) { return PRINT_ERRO(s, fault); });
+}
+
+}  // namespace varn::app

@@ -1,0 +1,26 @@
+// Appending a record under a file lock held across a check, so that a
+// number found free is still free when the record carrying it is written.
+#ifndef VARN_APP_MEMBERS_APPEND_LOCK_H_
+#define VARN_APP_MEMBERS_APPEND_LOCK_H_
+
+#include <functional>
+
+#include "app/shell/session.h"
+
+namespace varn::app {
+
+enum class LockedAppend {
+  kAppended,  ///< the blank record is current and locked: fill it, then Unlock()
+  kRefused,   ///< `still_free` said no; nothing was written
+  kNoLock,    ///< the file lock was not granted after the retries
+};
+
+/// Takes the file lock of the selected table (with the append retries: row
+/// 24 says what is awaited, a second between requests), runs `still_free`
+/// under it and, when that holds, appends a blank record. The lock is
+/// released on every outcome except kAppended.
+LockedAppend AppendUnderFileLock(Session& s, const std::function<bool()>& still_free);
+
+}  // namespace varn::app
+
+#endif  // VARN_APP_MEMBERS_APPEND_LOCK_H_

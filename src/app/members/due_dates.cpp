@@ -1,0 +1,95 @@
+// Due dates: the next due date by a member's payment method, and the window
+// that lists the methods with the days set for them.
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "app/members/members.h"
+#include "app/members/screen_bits.h"
+#include "platform/sys/date.h"
+
+namespace varn::app {
+
+namespace ms = member_screen;
+
+namespace {
+
+constexpr int kMemberArea = 1;
+
+// Months each monthly method steps; method 5 keeps the month and steps the year.
+constexpr int kMonthStep[] = {0, 1, 2, 3, 6, 0};
+
+int DaySetting(Session& s, int method) {
+  return static_cast<int>(s.Num("D_DAY" + std::to_string(method)));
+}
+
+std::string Digits(double n) { return std::to_string(static_cast<long long>(std::llround(n))); }
+
+}  // namespace
+
+int32_t F_NEXT(Session& s, int32_t date) {
+  VARN_PROC(s, "F_NEXT");
+  int method = 0;
+  if (table::WorkArea* a = s.areas().Area(kMemberArea)) {
+    const int f = a->FieldIndex("PMETHOD");
+    if (f >= 0) method = static_cast<int>(a->GetNumber(f));
+  }
+  if (method < 1) return s.Today();
+  // An empty date has no month to count from; count from today instead of
+  // producing a date in year zero.
+  if (date == 0) date = s.Today();
+  if (method >= 6) {
+    const int days = DaySetting(s, std::min(method, 8));
+    return date + days;
+  }
+  const sys::Ymd from = sys::FromDayNumber(date);
+  int month = from.month + kMonthStep[method];
+  int year = from.year + (method == 5 ? 1 : 0);
+  if (month > 12) {
+    month -= 12;
+    ++year;
+  }
+  const int last = sys::DaysInMonth(year, month);
+  const int day = std::clamp(DaySetting(s, method), 1, last);
+  return sys::DayNumber(year, month, day);
+}
+
+void F_SHOPC(Session& s) {
+  VARN_PROC(s, "F_SHOPC");
+  term::Console& con = s.con();
+  const term::Rect box{1, 13, 16, 77};
+  const term::SavedRegion saved = con.Save(box);
+  const std::string old_colour = s.UseColour("BLUE");
+  con.ClearRect(box);
+  con.Frame(box, term::FrameStyle::kDouble);
+  ms::SayIn(s, "INVERSE2", 2, 14,
+            "       VARN Membership Payment (Dues) Codes                    ");
+  ms::SayIn(s, "GREEN", 3, 14, "Pay");
+  ms::SayIn(s, "GREEN", 4, 14, "Code   Description");
+  s.UseColour("YELLOW");
+  con.Say(5, 14, std::string(4, '\xC4') + "   " + std::string(56, '\xC4'));
+  const std::string lines[] = {
+      " 0     On Call... (Due Dates Not Used!)",
+      " 1     Each Month at a Specified Day (" + Digits(s.Num("D_DAY1")) + ")",
+      " 2     Every 2 Months at a Specified Day (" + Digits(s.Num("D_DAY2")) + ")",
+      " 3     Every 3 Months (Quarterly) at a Specified Day (" + Digits(s.Num("D_DAY3")) + ")",
+      " 4     Every 6 Months (Semi-annually) at a Specified Day (" + Digits(s.Num("D_DAY4")) +
+          ")",
+      " 5     Every Year (Annually) at a Specified Day (" + Digits(s.Num("D_DAY5")) + ")",
+      " 6     Every " + Digits(s.Num("D_DAY6")) + " Number of Days",
+      " 7     Every " + Digits(s.Num("D_DAY7")) + " Number of Days",
+      " 8     Every " + Digits(s.Num("D_DAY8")) + " Number of Days",
+  };
+  for (int i = 0; i < 9; ++i) {
+    s.UseColour("CYAN");
+    con.Say(6 + i, 14, lines[i]);
+    s.UseColour("WHITE");
+    con.Say(6 + i, 14, lines[i].substr(0, 2));
+  }
+  ms::SayIn(s, "RBLINK", 15, 14, "       Press Any Key To Continue...");
+  con.WaitKey(15);
+  con.Restore(saved);
+  s.UseColour(old_colour);
+}
+
+}  // namespace varn::app

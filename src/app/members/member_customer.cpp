@@ -1,0 +1,137 @@
+// Alt-M: the member becomes a customer of the companion receivables data,
+// numbered from the shared customer-number counter.
+#include <algorithm>
+#include <string>
+
+#include "app/data/open.h"
+#include "app/members/append_lock.h"
+#include "app/members/members.h"
+#include "app/members/screen_bits.h"
+#include "app/members/table_rows.h"
+#include "platform/sys/files.h"
+#include "platform/sys/path.h"
+
+namespace varn::app {
+
+namespace ms = member_screen;
+
+namespace {
+
+constexpr int kMemberArea = 1;
+constexpr int kCustomerArea = 4;
+constexpr int kCounterArea = 8;
+constexpr double kMaxCustomer = 999999;
+
+// Member field -> customer field.
+struct Copy {
+  const char* customer;
+  const char* member;
+};
+constexpr Copy kCopies[] = {
+    {"NAME", "NAME"},   {"ADDR1", "ADDRESS1"}, {"ADDR2", "ADDRESS2"}, {"CITY", "CITY"},
+    {"STATE", "STATE"}, {"ZIP", "ZIP"},        {"PHONE", "PHONE1"},   {"TYPE", "TYPE"},
+    {"CLASS", "CLASS"}, {"DATE", "DATE"},      {"FAX", "FAX"},        {"ATTN", "FIRSTNAME"},
+};
+
+double FieldNumber(table::WorkArea& t, const char* name) {
+  const int f = t.FieldIndex(name);
+  return f < 0 ? 0 : t.GetNumber(f);
+}
+
+// The next number from VARNCUST.CFG, taken under its record lock; 0 when
+// the counter table cannot be had.
+double NumberFromCounter(Session& s) {
+  s.areas().Select(kCounterArea);
+  double number = 0;
+  const std::string name = ms::Trim(s.Text("D_CUSLOC")) + "VARNCUST.CFG";
+  if (sys::FileExists(sys::ResolveDosPath(name)) && USE_NET(s, name, false, 5)) {
+    table::WorkArea& counter = s.areas().Current();
+    counter.GoTop();
+    const int f = counter.FieldIndex("CUSTOMER");
+    if (!counter.Eof() && f >= 0 && LockCurrentRecord(s)) {
+      number = counter.GetNumber(f) + 1;
+      counter.PutNumber(f, number);
+      counter.Unlock();
+    }
+    s.areas().Close();
+  }
+  s.areas().Select(kMemberArea);
+  return number;
+}
+
+// The member's values into the new customer record (current and locked).
+void FillCustomer(table::WorkArea& customer, table::WorkArea& member, double number) {
+  const int n = customer.FieldIndex("CUSTOMER");
+  if (n >= 0) customer.PutNumber(n, number);
+  for (const Copy& c : kCopies) {
+    const int to = customer.FieldIndex(c.customer);
+    const int from = member.FieldIndex(c.member);
+    if (to < 0 || from < 0) continue;
+    const char to_type = customer.fields()[to].type;
+    if (to_type == member.fields()[from].type) {
+      PutFieldValue(customer, to, FieldValue(member, from));
+    } else if (to_type == 'C') {
+      customer.PutString(to, FieldDisplayText(member, from));
+    }
+  }
+}
+
+void RowMessage(Session& s, const char* colour, const std::string& text) {
+  s.UseColour(colour);
+  s.con().ClearRect(term::Rect{24, 0, 24, 79});
+  s.con().Say(24, 0, text);
+}
+
+}  // namespace
+
+void CopyMemberToCustomer(Session& s) {
+  VARN_PROC(s, "MEMBERS");
+  term::Console& con = s.con();
+  table::WorkArea* member = s.areas().Area(kMemberArea);
+  table::WorkArea* customer = s.areas().Area(kCustomerArea);
+  if (!s.Flag("D_CUSTOMER") || member == nullptr || customer == nullptr || member->Eof() ||
+      FieldNumber(*member, "CUSTOMER") != 0) {
+    con.Tone(232, 1);
+    return;
+  }
+  RowMessage(s, "RBLINK", "Standby, Adding this Member's record to the VARN Customer Database!");
+  double number = NumberFromCounter(s);
+  s.areas().Select(kCustomerArea);
+  bool appended = false;
+  if (number > 0) {
+    appended = F_APPEND(s) && LockCurrentRecord(s);
+  } else {
+    // Without the counter the number is the last one plus 1. It is read
+    // under the file lock of the append so two stations cannot both take it.
+    appended = AppendUnderFileLock(s, [&] {
+                 customer->SetOrder(1);
+                 customer->GoBottom();
+                 number = std::min(FieldNumber(*customer, "CUSTOMER") + 1, kMaxCustomer);
+                 return true;
+               }) == LockedAppend::kAppended;
+  }
+  if (!appended) {
+    s.areas().Select(kMemberArea);
+    RowMessage(s, "RBLINK", "Sorry, no customer record could be added: this member is unchanged!");
+    s.UseColour("WHITE");
+    con.Tone(2323, 3);
+    con.keyboard().Clear();
+    con.WaitKey(3);
+    return;
+  }
+  FillCustomer(*customer, *member, number);
+  customer->Unlock();
+  s.areas().Select(kMemberArea);
+  if (LockCurrentRecord(s)) {
+    member->PutNumber(member->FieldIndex("CUSTOMER"), number);
+    member->Unlock();
+  }
+  con.Tone(123, 1);
+  RowMessage(s, "WBLINK",
+             "Customer Number: " + std::to_string(static_cast<long long>(number)) +
+                 " assigned to this member!");
+  con.keyboard().Clear();
+  con.WaitKey(5);
+}
+
+}  // namespace varn::app

@@ -1,0 +1,234 @@
+// Adding, editing and marking members, and the generic full-screen record
+// editor with its picture rule.
+#include <algorithm>
+#include <cctype>
+#include <string>
+#include <vector>
+
+#include "app/data/open.h"
+#include "app/members/append_lock.h"
+#include "app/members/members.h"
+#include "app/members/screen_bits.h"
+#include "app/members/table_rows.h"
+#include "app/shell/settings.h"
+#include "platform/sys/files.h"
+#include "platform/sys/path.h"
+#include "platform/term/keys.h"
+#include "platform/ui/entry_binding.h"
+#include "platform/ui/form.h"
+
+namespace varn::app {
+
+namespace ms = member_screen;
+
+namespace {
+
+constexpr int kMemberArea = 1;
+constexpr int kMemberNumberWidth = 12;
+constexpr int kMaxEditFields = 42;
+
+// The screen both the add and the edit run on.
+void DrawEditScreen(Session& s, const char* title) {
+  term::Console& con = s.con();
+  s.UseColour("BLUE");
+  con.ClearRect(term::Rect{1, 0, 23, 79});
+  con.Frame(term::Rect{1, 0, 23, 79}, term::FrameStyle::kDouble);
+  s.UseColour("INVERSE1");
+  con.ClearRect(term::Rect{24, 0, 24, 79});
+  con.Say(24, 0,
+          "Esc (ABORT & Exit)  F1 (Help)   PgUp/PgDn (SAVE & Exit)   Alt F1 (Show Codes)");
+  s.UseColour("INVERSE");
+  con.Say(24, 32, "PgUp/PgDn");
+  s.UseColour("INVERSE2");
+  ms::Centre(s, title, 1);
+  s.UseColour("BLUE");
+}
+
+// The value of the leading digits of a stored member number ("1ST-MEMBER"
+// is 1, "AB-7" is 0).
+long long LeadingNumber(const std::string& text) {
+  size_t i = text.find_first_not_of(' ');
+  long long n = 0;
+  for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])) && n < 1e15; ++i) {
+    n = n * 10 + (text[i] - '0');
+  }
+  return n;
+}
+
+std::string ProposedNumber(Session& s) {
+  const std::string last = s.Text("D_MEMBER");
+  const long long n = LeadingNumber(last);
+  const std::string proposal = n > 0 ? std::to_string(n + 1) : last;
+  return ms::Fit(proposal, kMemberNumberWidth);
+}
+
+void FailureMessage(Session& s, const std::string& text) {
+  term::Console& con = s.con();
+  s.UseColour("RBLINK");
+  con.ClearRect(term::Rect{24, 0, 24, 79});
+  con.Say(24, 5, text);
+  s.UseColour("WHITE");
+  for (double hz : {2323.0, 4323.0, 3323.0}) con.Tone(hz, 1);
+  con.keyboard().Clear();
+  con.WaitKey(3);
+}
+
+void PutByName(table::WorkArea& t, const char* name, const expr::Value& v) {
+  const int f = t.FieldIndex(name);
+  if (f >= 0) PutFieldValue(t, f, v);
+}
+
+// Asks the number (refusing numbers in use) and appends the member under
+// the file lock; false when the operator left with Esc or nothing could be
+// written.
+bool AskAndAppend(Session& s, std::string* number) {
+  term::Console& con = s.con();
+  expr::Value value = expr::Value::Character(ProposedNumber(s));
+  for (;;) {
+    const char* prompt = "Enter New (Unique) Member Number: ";
+    s.UseColour("BLUE");
+    con.Say(13, 5, prompt);
+    ui::Form form(con);
+    form.Get(13, 5 + static_cast<int>(std::string(prompt).size()),
+             ui::BindValue("XMEMBER", &value))
+        .Valid([&s, &value] { return FOKMEM(s, value.text()); });
+    const int ended = form.Read();
+    con.Say(13, 5, std::string(70, ' '));
+    if (ended == term::key::kEsc) return false;
+    *number = ms::Fit(value.text(), kMemberNumberWidth);
+    // The number was free when typed; another station may have added it
+    // since, so it is tested again under the lock that the append holds.
+    const LockedAppend result =
+        AppendUnderFileLock(s, [&s, number] { return FOKMEM(s, *number); });
+    if (result == LockedAppend::kAppended) return true;
+    if (result == LockedAppend::kNoLock) {
+      FailureMessage(s, "Sorry, the member table is busy: the new member was not added!");
+      return false;
+    }
+    FailureMessage(s, "Sorry, Member Number " + ms::Trim(*number) +
+                          " was just added at another station!");
+  }
+}
+
+}  // namespace
+
+std::string GET_PIC1(Session& s, std::string_view field_name) {
+  table::WorkArea* t = s.areas().Area();
+  if (t == nullptr) return std::string();
+  const int f = t->FieldIndex(ms::Trim(field_name));
+  if (f < 0) return std::string();
+  const table::FieldInfo& info = t->fields()[f];
+  if (info.type == 'C') {
+    if (info.len >= 21) return "@S20";
+    std::string upper = ms::Trim(field_name);
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (std::string("GL_ENTRY,CREDIT,DEBIT").find(upper) != std::string::npos) {
+      return "XXXXX-XXXXXX";
+    }
+    return "@KS" + std::to_string(info.len);
+  }
+  if (info.type == 'N' || info.type == 'F') {
+    if (info.dec == 0) return std::string(info.len, '9');
+    return std::string(info.len - info.dec - 1, '9') + "." + std::string(info.dec, '9');
+  }
+  return std::string();
+}
+
+void FEMPEDIT(Session& s) {
+  VARN_PROC(s, "FEMPEDIT");
+  table::WorkArea& t = s.areas().Current();
+  term::Console& con = s.con();
+  const auto& fields = t.fields();
+  const int count = std::min(static_cast<int>(fields.size()), kMaxEditFields);
+  // Values are bound by address: the vector must not grow after binding.
+  std::vector<expr::Value> buffers(count);
+  ui::Form form(con);
+  for (int i = 0; i < count; ++i) {
+    const table::FieldInfo& f = fields[i];
+    if (f.type == 'M') continue;
+    buffers[i] = FieldValue(t, i);
+    const bool left = i < 21;
+    const int row = left ? i + 2 : i - 19;
+    const int col = left ? 5 : 45;
+    con.Say(row, col, ms::Fit(f.name + ": ", 12));
+    form.Get(row, col + 13, ui::BindValue(f.name, &buffers[i]), GET_PIC1(s, f.name));
+  }
+  if (form.Read() == term::key::kEsc || t.Eof()) return;
+  if (!LockCurrentRecord(s)) return;
+  for (int i = 0; i < count; ++i) {
+    if (fields[i].type != 'M') PutFieldValue(t, i, buffers[i]);
+  }
+  t.Unlock();
+}
+
+bool FOKMEM(Session& s, const std::string& number) {
+  table::WorkArea* t = s.areas().Area(kMemberArea);
+  if (t == nullptr) return false;
+  t->Seek(number);
+  return t->Eof();
+}
+
+int AddMember(Session& s) {
+  VARN_PROC(s, "ADDMEMBER");
+  term::Console& con = s.con();
+  const term::SavedRegion screen = con.SaveAll();
+  DrawEditScreen(s, "▌ ADD NEW MEMBER - FULL SCREEN EDIT ▐");
+  s.areas().Select(kMemberArea);
+  table::WorkArea& t = s.areas().Current();
+  const uint32_t here = t.RecNo();
+  const int order = t.order();
+  t.SetOrder(1);
+  // The stored last number may have moved on at another station.
+  const std::string settings = DataSettingsFile(s);
+  if (sys::FileExists(sys::ResolveDosPath(settings))) LoadVars(s, settings);
+  std::string number;
+  if (!AskAndAppend(s, &number)) {
+    t.SetOrder(order);
+    t.Goto(here);
+    con.Restore(screen);
+    return 2;
+  }
+  PutByName(t, "MEMBER", expr::Value::Character(number));
+  PutByName(t, "DATE", expr::Value::Date(s.Today()));
+  PutByName(t, "ACTIVE", expr::Value::Logical(true));
+  PutByName(t, "TYPE", expr::Value::Character(s.Text("D_TYPE")));
+  PutByName(t, "GROUP", expr::Value::Character(s.Text("D_GROUP")));
+  PutByName(t, "CLASS", expr::Value::Character(s.Text("D_CLASS")));
+  t.Unlock();
+  s.SetText("D_MEMBER", ms::TrimRight(number));
+  SaveVars(s, settings, "D_*");
+  // Into the editor on the second field: the number is set already.
+  con.keyboard().Push(term::key::kDown);
+  s.UseColour("BLUE");
+  FEMPEDIT(s);
+  con.Restore(screen);
+  t.SetOrder(order);
+  return 2;
+}
+
+int EditMember(Session& s) {
+  VARN_PROC(s, "EDITMEMBER");
+  term::Console& con = s.con();
+  const term::SavedRegion screen = con.SaveAll();
+  DrawEditScreen(s, "▌ FULL SCREEN EDIT ▐");
+  s.areas().Select(kMemberArea);
+  FEMPEDIT(s);
+  con.Restore(screen);
+  return 2;
+}
+
+void ToggleMemberDeleted(Session& s) {
+  s.areas().Select(kMemberArea);
+  table::WorkArea& t = s.areas().Current();
+  if (t.Eof() || !LockCurrentRecord(s)) return;
+  if (t.Deleted()) {
+    t.Recall();
+  } else {
+    t.Delete();
+  }
+  t.Unlock();
+  s.UseColour("WHITE");
+  ms::StatusLine(s);
+}
+
+}  // namespace varn::app

@@ -1,0 +1,280 @@
+// The member screen: panel, browse and the member browse's key procedure.
+#include <string>
+
+#include "app/data/open.h"
+#include "app/members/member_actions.h"
+#include "app/members/members.h"
+#include "app/members/screen_bits.h"
+#include "app/members/table_rows.h"
+#include "platform/expr/picture.h"
+#include "platform/sys/date.h"
+#include "platform/term/keys.h"
+#include "platform/ui/browse.h"
+
+namespace varn::app {
+
+namespace ms = member_screen;
+namespace key = term::key;
+
+namespace {
+
+constexpr int kMemberArea = 1;
+
+struct Label {
+  int row;
+  const char* text;
+};
+constexpr Label kLabels[] = {
+    {2, "Member:               Name:"},
+    {3, "Phone #1:                                                     Date:"},
+    {4, "Phone #2:                                                    Class:"},
+    {5, "Group:           Method:                                      Type:"},
+    {6, "Last:           Next:                 Dues:             Balance:"},
+    {7, "Comment:"},
+};
+constexpr const char* kHelpRows[] = {
+    "Esc(Exit)  F1(Help)  F2(Edit)  F3(Notes)  F4(View Paymemts)  Ctrl F1(Payment)",
+    "Alt L(Lbl)  Alt P(Pmnt)  Alt S(Stmt)  Alt B(Bill)  Alt M(Move)  Alt F1(Codes)",
+    "Find: F5(Member)  F6(Name)  F7(Firstname)  F8(Phone)  F9(Zipcode)  F10(Group)",
+};
+
+void DrawFrame(Session& s) {
+  term::Console& con = s.con();
+  s.UseColour("WHITE");
+  con.ClearRect(term::Rect{1, 0, 24, 79});
+  s.UseColour("BLUE");
+  con.Frame(term::Rect{1, 0, 23, 79}, term::FrameStyle::kDouble);
+  const std::string divider = "\xCC" + std::string(78, '\xCD') + "\xB9";
+  con.Say(8, 0, divider);
+  con.Say(19, 0, divider);
+  s.UseColour("GREEN");
+  for (const Label& l : kLabels) con.Say(l.row, 2, l.text);
+  s.UseColour("INVERSE1");
+  con.ClearRect(term::Rect{20, 1, 22, 78});
+  for (int i = 0; i < 3; ++i) con.Say(20 + i, 2, kHelpRows[i]);
+  s.UseColour("INVERSE");
+  ms::Centre(s, "▌ BROWSE MEMBERS DATABASE: MEMBERS.DBF ▐", 1);
+}
+
+// The member's values, read by field name so the panel stands any layout
+// that has the member fields.
+class MemberValues {
+ public:
+  explicit MemberValues(table::WorkArea& t) : t_(t) {}
+  std::string Text(const char* name) const {
+    const int f = t_.FieldIndex(name);
+    return f < 0 ? std::string() : t_.GetString(f);
+  }
+  std::string Trimmed(const char* name) const { return ms::Trim(Text(name)); }
+  double Number(const char* name) const {
+    const int f = t_.FieldIndex(name);
+    return f < 0 ? 0 : t_.GetNumber(f);
+  }
+  std::string Date(const char* name) const {
+    const int f = t_.FieldIndex(name);
+    return sys::ToMdy(f < 0 ? 0 : t_.GetDate(f));
+  }
+  bool Flag(const char* name) const {
+    const int f = t_.FieldIndex(name);
+    return f >= 0 && t_.GetLogical(f);
+  }
+
+ private:
+  table::WorkArea& t_;
+};
+
+std::string NameLine(const MemberValues& m) {
+  std::string line = m.Trimmed("NAME");
+  const std::string first = m.Trimmed("FIRSTNAME");
+  if (!first.empty()) line += " (" + first + ")";
+  return ms::Fit(line, 48);
+}
+
+std::string CityLine(const MemberValues& m) {
+  std::string line = m.Trimmed("CITY");
+  const std::string state = m.Trimmed("STATE");
+  const std::string zip = m.Text("ZIP");
+  if (!state.empty() || !ms::Trim(zip).empty()) line += ", " + state + " " + zip;
+  return ms::Fit(line, 33);
+}
+
+void DrawValues(Session& s) {
+  table::WorkArea* t = s.areas().Area(kMemberArea);
+  if (t == nullptr) return;
+  const MemberValues m(*t);
+  term::Console& con = s.con();
+  if (m.Flag("ACTIVE")) {
+    ms::SayIn(s, "WHITE", 7, 64, "  <ACTIVE>  ");
+  } else {
+    ms::SayIn(s, "WBLINK", 7, 64, "<NOT ACTIVE>");
+  }
+  s.UseColour("WHITE");
+  const auto money = [](double v) { return expr::Transform(expr::Value::Number(v, 10, 2), "9999999.99"); };
+  con.Say(2, 10, ms::Fit(m.Text("MEMBER"), 12));
+  con.Say(2, 30, NameLine(m));
+  con.Say(3, 12, ms::Fit(m.Text("PHONE1"), 14));
+  con.Say(3, 30, ms::Fit(m.Text("ADDRESS1"), 30));
+  con.Say(3, 70, m.Date("DATE"));
+  con.Say(4, 12, ms::Fit(m.Text("PHONE2"), 14));
+  con.Say(4, 30, ms::Fit(m.Text("ADDRESS2"), 30));
+  con.Say(4, 70, ms::Fit(m.Text("CLASS"), 8));
+  con.Say(5, 9, ms::Fit(m.Text("GROUP"), 8));
+  con.Say(5, 27, expr::Transform(expr::Value::Number(m.Number("PMETHOD"), 1, 0), "9"));
+  con.Say(5, 30, CityLine(m));
+  con.Say(5, 70, ms::Fit(m.Text("TYPE"), 8));
+  con.Say(6, 8, m.Date("LASTDATE"));
+  con.Say(6, 24, m.Date("NEXTDATE"));
+  con.Say(6, 46, money(m.Number("DUES")));
+  con.Say(6, 67, money(m.Number("BALANCE")));
+  con.Say(7, 11, ms::Fit(m.Text("COMMENT"), 50));
+}
+
+// Panel values and status line for the member table.
+void Refresh(Session& s) {
+  s.areas().Select(kMemberArea);
+  F_SHOMEM(s);
+  s.UseColour("WHITE");
+  ms::StatusLine(s);
+}
+
+bool IsMoveKey(int k) {
+  return k == key::kDown || k == key::kUp || k == key::kPgDn || k == key::kPgUp ||
+         k == key::kCtrlPgUp || k == key::kCtrlPgDn;
+}
+
+// Runs one key of the member browse; nullopt-like -1 for keys it does not own.
+int DispatchKey(Session& s, int k) {
+  table::WorkArea& t = s.areas().Current();
+  switch (k) {
+    case key::kEnter:
+    case key::kF2:
+      return EditMember(s);
+    case key::kCtrlN:
+      return AddMember(s);
+    case key::kCtrlU:
+      if (t.Eof()) return -1;
+      ToggleMemberDeleted(s);
+      return 1;
+    case key::kF3:
+      MemberNotes(s);
+      return 1;
+    case key::kF4:
+      PaymentBrowse(s);
+      return 2;
+    case key::kCtrlF1:
+      PaymentEntry(s);
+      return 1;
+    case key::kAltP:
+      LastReceipt(s);
+      return 1;
+    case key::kF5:
+    case key::kF6:
+    case key::kF7:
+    case key::kF8:
+    case key::kF9:
+    case key::kF10:
+      return FINDER(s, 3);
+    case key::kAltL:
+      LABPRINT(s);
+      return 1;
+    case key::kAltS:
+      MemberStatement(s);
+      return 1;
+    case key::kAltB:
+    case key::kAltI: {
+      const term::SavedRegion screen = s.con().SaveAll();
+      INVOICE(s);
+      s.con().Restore(screen);
+      return 2;
+    }
+    case key::kAltM:
+      CopyMemberToCustomer(s);
+      return 1;
+    default:
+      if (ms::IsDataKey(k) && t.RecCount() > 0 && !t.Eof()) return FINDERX(s);
+      return -1;
+  }
+}
+
+// Keeps Alt-F1 bound to the payment codes for as long as the browse runs.
+class CodesKey {
+ public:
+  explicit CodesKey(Session& s) : s_(s) {
+    s_.con().keyboard().Bind(key::kAltF1, [this](const term::WaitContext&) { F_SHOPC(s_); });
+  }
+  ~CodesKey() { s_.con().keyboard().Unbind(key::kAltF1); }
+  CodesKey(const CodesKey&) = delete;
+  CodesKey& operator=(const CodesKey&) = delete;
+
+ private:
+  Session& s_;
+};
+
+}  // namespace
+
+void F_SHOMEM(Session& s, bool frame) {
+  VARN_PROC(s, "F_SHOMEM");
+  if (frame) DrawFrame(s);
+  DrawValues(s);
+}
+
+int FMEMBERS(Session& s, int mode, int /*column*/) {
+  VARN_PROC(s, "FMEMBERS");
+  s.areas().Select(kMemberArea);
+  switch (mode) {
+    case ui::kBrowseIdle:
+      if (IsMoveKey(s.con().last_key())) Refresh(s);
+      return 1;
+    case ui::kBrowseAtTop:
+      Refresh(s);
+      return 1;
+    case ui::kBrowseAtBottom:
+      // Moving down past the last member wraps around to the first.
+      s.areas().Current().GoTop();
+      Refresh(s);
+      return 2;
+    case ui::kBrowseEmpty:
+      s.UseColour("WHITE");
+      ms::StatusLine(s);
+      return 2;
+    case ui::kBrowseKey: {
+      const int k = s.con().last_key();
+      if (k == key::kEsc) return 0;
+      const int answer = DispatchKey(s, k);
+      if (answer < 0) return 1;
+      s.areas().Select(kMemberArea);
+      s.UseColour("WHITE");
+      s.con().ClearRect(term::Rect{24, 0, 24, 79});
+      Refresh(s);
+      return answer;
+    }
+    default:
+      return 1;
+  }
+}
+
+void MemberBrowse(Session& s) {
+  VARN_PROC(s, "MEMBERS");
+  s.areas().Select(kMemberArea);
+  F_SHOMEM(s, true);
+  CodesKey codes(s);
+  s.UseColour("WHITE");
+  ms::StatusLine(s);
+  TableRows rows(s.areas(), kMemberArea);
+  ui::BrowseOptions options;
+  options.rect = term::Rect{9, 1, 18, 78};
+  options.columns = FieldColumns(s.areas(), kMemberArea);
+  options.heading_separator = ms::Cp("─╥─");
+  options.column_separator = ms::Cp(" ║ ");
+  ui::Browse browse(s.con(), rows, std::move(options));
+  browse.Run([&s](int mode, int column) { return FMEMBERS(s, mode, column); });
+  s.areas().Select(kMemberArea);
+}
+
+void MEMBERS(Session& s) {
+  VARN_PROC(s, "MEMBERS");
+  if (!FOPENDB(s)) return;
+  MemberBrowse(s);
+}
+
+}  // namespace varn::app

@@ -1,0 +1,168 @@
+// Taking a payment from the member on screen, and the last receipt.
+#include <string>
+
+#include "app/billing/print_blocks.h"
+#include "app/data/open.h"
+#include "app/members/member_actions.h"
+#include "app/members/append_lock.h"
+#include "app/members/members.h"
+#include "app/members/payments.h"
+#include "app/shell/helpers.h"
+#include "platform/term/keys.h"
+#include "platform/ui/entry_binding.h"
+#include "platform/ui/form.h"
+
+namespace varn::app {
+namespace {
+
+void Say24(Session& s, const char* colour, const std::string& text, int col = 0) {
+  const std::string old = s.UseColour(colour);
+  s.con().ClearRect(term::Rect{24, 0, 24, 79});
+  if (!text.empty()) s.con().Say(24, col, text);
+  s.con().SetColour(old);
+}
+
+void Refuse(Session& s, const std::string& message) {
+  Say24(s, "RBLINK", message, 5);
+  TTONE(s, 2323, 2);
+  s.con().keyboard().Clear();
+  s.con().WaitKey(3);
+}
+
+}  // namespace
+
+double ProposedPayment(Session& s) {
+  const MemberInfo m = CurrentMember(s);
+  return m.dues > m.balance ? m.balance : m.dues;
+}
+
+bool PostPayment(Session& s, const PaymentInput& in, bool settles_due_date) {
+  table::WorkAreas& areas = s.areas();
+  areas.Select(1);
+  table::WorkArea& member = areas.Current();
+  if (member.Eof()) return false;
+  // The member first: once it is held, nothing can stop the member's change
+  // from following the payment record.
+  if (!LockCurrentRecord(s)) {
+    Refuse(s, "This member's record is in use; the payment was not posted!");
+    return false;
+  }
+  const std::string number_text = member.GetString(member.FieldIndex("MEMBER"));
+
+  areas.Select(3);
+  table::WorkArea& pay = areas.Current();
+  pay.SetOrder(1);
+  // The number is taken while the file lock for the append is held, so no
+  // other station can take the same one in between.
+  double number = 1;
+  const LockedAppend appended = AppendUnderFileLock(s, [&pay, &number] {
+    pay.GoBottom();
+    number = pay.Eof() ? 1 : pay.GetNumber(pay.FieldIndex("PAYMENT")) + 1;
+    return true;
+  });
+  if (appended != LockedAppend::kAppended) {
+    areas.Select(1);
+    member.Unlock();
+    Refuse(s, "Could not add the payment record; the payment was not posted!");
+    return false;
+  }
+  pay.PutNumber(pay.FieldIndex("PAYMENT"), number);
+  pay.PutString(pay.FieldIndex("MEMBER"), number_text);
+  pay.PutDate(pay.FieldIndex("DATE"), s.Today());
+  pay.PutNumber(pay.FieldIndex("AMOUNT"), in.amount);
+  pay.PutString(pay.FieldIndex("CHECK"), in.check);
+  pay.PutString(pay.FieldIndex("TYPE"), in.type);
+  pay.PutString(pay.FieldIndex("CLASS"), in.cls);
+  pay.PutString(pay.FieldIndex("GROUP"), in.group);
+  pay.Unlock();
+
+  areas.Select(1);
+  const int f_next = member.FieldIndex("NEXTDATE");
+  const int32_t next = member.GetDate(f_next);
+  const int method = static_cast<int>(member.GetNumber(member.FieldIndex("PMETHOD")));
+  const int32_t settled = next == 0 || method == 0 ? s.Today() : next;
+  const int f_balance = member.FieldIndex("BALANCE"), f_hist = member.FieldIndex("PAYHIST");
+  member.PutNumber(f_balance, member.GetNumber(f_balance) - in.amount);
+  member.PutNumber(f_hist, member.GetNumber(f_hist) + in.amount);
+  member.PutDate(member.FieldIndex("LASTDATE"), settled);
+  if (settles_due_date) member.PutDate(f_next, F_NEXT(s, settled));
+  member.Unlock();
+  return true;
+}
+
+void PaymentEntry(Session& s) {
+  VARN_PROC(s, "PAYENTRY");
+  term::Console& con = s.con();
+  if (s.areas().Area(1) == nullptr || s.areas().Area(1)->Eof()) return;
+  const term::SavedRegion saved = con.SaveAll();
+  const std::string colour = s.UseColour("BLUE");
+  con.ClearRect(term::Rect{9, 1, 18, 78});
+  s.UseColour("INVERSE1");
+  con.ClearRect(term::Rect{20, 1, 22, 78});
+  con.Say(20, 2, "Esc (Exit)   F1 (Help)   PgUp/PgDn (Save & Exit)");
+  s.UseColour("INVERSE");
+  con.Say(20, 27, "PgUp/PgDn");
+  s.UseColour("BLUE");
+
+  const MemberInfo m = CurrentMember(s);
+  const double proposal = m.dues > m.balance ? m.balance : m.dues;
+  expr::Value amount = expr::Value::Number(proposal, 2);
+  expr::Value check = expr::Value::Character(std::string(30, ' '));
+  expr::Value type = expr::Value::Character(Fit(m.type, 8));
+  expr::Value cls = expr::Value::Character(Fit(m.cls, 8));
+  expr::Value group = expr::Value::Character(Fit(m.group, 8));
+  con.Say(11, 5, "Enter   Payment Amount: ");
+  con.Say(13, 5, "          Check Number: ");
+  con.Say(15, 5, "                  Type: ");
+  con.Say(16, 5, "                 Class: ");
+  con.Say(17, 5, "                 Group: ");
+  ui::Form form(con);
+  form.Get(11, 29, ui::BindValue("XAMOUNT", &amount), "9999999.99")
+      .Valid([&amount] { return amount.number() != 0; });
+  form.Get(13, 29, ui::BindValue("XCHECK", &check));
+  form.Get(15, 29, ui::BindValue("XTYPE", &type));
+  form.Get(16, 29, ui::BindValue("XCLASS", &cls));
+  form.Get(17, 29, ui::BindValue("XGROUP", &group));
+  const int key = form.Read();
+
+  if (key != term::key::kEsc) {
+    PaymentInput in{amount.number(), check.text(), type.text(), cls.text(), group.text()};
+    // Amounts are kept to the cent, so equal amounts compare equal here.
+    const bool settles = Amount(in.amount) == Amount(proposal);
+    if (PostPayment(s, in, settles)) {
+      if (s.Flag("D_AUTOP")) PAYPRINT(s);
+      if (s.Flag("D_AUTOL")) LABPRINT(s);
+    }
+  }
+
+  con.Restore(saved);
+  con.SetColour(colour);
+  s.areas().Select(1);
+  F_SHOMEM(s);
+  Say24(s, "WHITE", "");
+}
+
+void LastReceipt(Session& s) {
+  VARN_PROC(s, "LASTRCPT");
+  Say24(s, "RBLINK", "Standby, Printing Payment Receipt For Last Payment");
+  table::WorkAreas& areas = s.areas();
+  const std::string number = CurrentMember(s).member;
+  areas.Select(3);
+  table::WorkArea& pay = areas.Current();
+  pay.SetOrder(2);
+  if (pay.Seek(number)) {
+    const int f_member = pay.FieldIndex("MEMBER");
+    for (;;) {
+      pay.Skip(1);
+      if (pay.Eof() || pay.Raw(f_member) != number) {
+        pay.Skip(-1);
+        break;
+      }
+    }
+    PAYPRINT(s);
+  }
+  areas.Select(1);
+  Say24(s, "WHITE", "");
+}
+
+}  // namespace varn::app

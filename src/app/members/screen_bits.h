@@ -1,0 +1,36 @@
+// Small screen pieces the member screens share: UTF-8 source texts as
+// screen bytes, and short names over the shell helpers.
+#ifndef VARN_APP_MEMBERS_SCREEN_BITS_H_
+#define VARN_APP_MEMBERS_SCREEN_BITS_H_
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "app/shell/session.h"
+
+namespace varn::app::member_screen {
+
+/// UTF-8 source text (box and block characters) as screen bytes.
+std::string Cp(std::string_view utf8);
+/// Writes at (row, col) in the colour named by a colour variable and leaves
+/// that colour set.
+void SayIn(Session& s, std::string_view colour, int row, int col, std::string_view utf8);
+/// Writes text centred on a row: column (80 - length) / 2.
+void Centre(Session& s, std::string_view utf8, int row);
+/// The browse status line on row 24 for the selected table: insert mode,
+/// the deletion mark, record number and count (or <NONE>, <EOF>).
+void StatusLine(Session& s);
+void Beep(Session& s, double hz, double ticks);
+/// Character keys a browse turns into a search: 32..248 except ";".
+bool IsDataKey(int key);
+/// Days of the month of a date; -1 for an empty date.
+int MonthLength(int32_t date);
+/// Pads with blanks or cuts to exactly `length` characters.
+std::string Fit(std::string_view text, int length);
+std::string TrimRight(std::string_view text);
+std::string Trim(std::string_view text);
+
+}  // namespace varn::app::member_screen
+
+#endif  // VARN_APP_MEMBERS_SCREEN_BITS_H_

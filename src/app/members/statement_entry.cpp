@@ -1,0 +1,46 @@
+// Alt-S: the statement period, then the member's statement.
+#include <string>
+
+#include "app/members/member_actions.h"
+#include "app/shell/settings.h"
+#include "platform/sys/files.h"
+#include "platform/term/keys.h"
+#include "platform/ui/entry_binding.h"
+#include "platform/ui/form.h"
+
+namespace varn::app {
+
+void MemberStatement(Session& s) {
+  VARN_PROC(s, "MEMBSTMT");
+  term::Console& con = s.con();
+  const std::string dates = DataDir(s) + "dates.cfg";
+  // A data directory without dates.cfg yet: the last year, as the start-up
+  // check would have written it.
+  if (sys::FileExists(dates)) LoadVars(s, dates);
+  if (s.vars().Find("DA_START") == nullptr) s.SetDate("DA_START", s.Today() - 365);
+  if (s.vars().Find("DA_END") == nullptr) s.SetDate("DA_END", s.Today());
+
+  const term::SavedRegion saved = con.Save(term::Rect{12, 0, 14, 79});
+  const std::string colour = s.UseColour("BLUE");
+  con.ClearRect(term::Rect{12, 0, 14, 79});
+  con.Frame(term::Rect{12, 0, 14, 79}, term::FrameStyle::kDouble);
+  s.UseColour("WHITE");
+  con.Say(13, 10, "Enter Start Date: ");
+  con.Say(13, 42, "End Date: ");
+  ui::Form form(con);
+  form.Get(13, 28, ui::BindVariable(s.vars(), "DA_START"));
+  form.Get(13, 52, ui::BindVariable(s.vars(), "DA_END"));
+  const int key = form.Read();
+  SaveVars(s, dates, "DA_*");
+  con.Restore(saved);
+
+  const std::string old = s.UseColour("RBLINK");
+  con.ClearRect(term::Rect{24, 0, 24, 79});
+  con.Say(24, 0, "Standby, Printing Statement of Payments");
+  s.con().SetColour(old);
+  if (key != term::key::kEsc) STATEPRN(s);
+  con.SetColour(colour);
+  s.areas().Select(1);
+}
+
+}  // namespace varn::app

@@ -1,0 +1,14 @@
+// The report menu of the main menu.
+#ifndef VARN_APP_REPORTS_REPORTS_H_
+#define VARN_APP_REPORTS_REPORTS_H_
+
+#include "app/shell/session.h"
+
+namespace varn::app {
+
+/// Entry from the main menu.
+void REPORTS(Session& s);
+
+}  // namespace varn::app
+
+#endif  // VARN_APP_REPORTS_REPORTS_H_

@@ -1,0 +1,75 @@
+#include "app/reports/statement.h"
+
+#include <string>
+
+#include "app/members/member_actions.h"
+#include "platform/sys/date.h"
+
+namespace varn::app {
+
+void F_SHEAD(Session& s, PrintJob& job, const MemberInfo& m, int* page) {
+  job.Centred(1, "STATEMENT");
+  job.Centred(1, "Period: " + sys::ToMdy(s.Date("DA_START")) + " to " +
+                     sys::ToMdy(s.Date("DA_END")));
+  ++*page;
+  const bool addr2 = PrintLetterhead(s, job, 2, "Page: " + std::to_string(*page));
+  job.Centred(1, Trim(s.Text("D_TELE")));
+  job.At(addr2 ? 1 : 2, 1, Rule());
+  job.At(1, 1, "Payments Received From:  (" + Trim(m.member) + ")");
+  PrintMemberBlock(job, m, 2, 3);
+  job.At(1, 1, Rule());
+  job.At(1, 6, "    Amount   Description                      Date");
+  job.At(1, 6, "----------   ------------------------------   --------");
+}
+
+double PrintStatementCopy(Session& s, PrintJob& job, table::WorkArea& payments,
+                          const MemberInfo& m) {
+  int page = 0;
+  F_SHEAD(s, job, m, &page);
+  int lines = kStatementHeadLines;
+  double total = 0;
+  const int32_t start = s.Date("DA_START"), end = s.Date("DA_END");
+  const int f_member = payments.FieldIndex("MEMBER"), f_amount = payments.FieldIndex("AMOUNT");
+  const int f_check = payments.FieldIndex("CHECK"), f_date = payments.FieldIndex("DATE");
+  for (; !payments.Eof() && payments.Raw(f_member) == m.member; payments.Skip(1)) {
+    const int32_t date = payments.GetDate(f_date);
+    if (date < start || date > end) continue;
+    const double amount = payments.GetNumber(f_amount);
+    job.At(1, 6, Amount(amount));
+    job.At(0, 19, payments.GetString(f_check).substr(0, 30));
+    job.At(0, 52, sys::ToMdy(date));
+    total += amount;
+    if (++lines > kStatementLastLine) {
+      job.At(1, 1, Rule());
+      job.At(2, 5, "***   Continued...   ***");
+      job.Eject();
+      F_SHEAD(s, job, m, &page);
+      lines = kStatementHeadLines;
+    }
+  }
+  job.At(1, 1, Rule());
+  job.At(1, 6, Amount(total));
+  job.At(0, 18, "<- Total Payments This Period ***");
+  job.At(1, 19, "   Current Balance (" + sys::ToMdy(s.Today()) + ") -> " + Amount(m.balance));
+  job.At(2, 15, s.Text("D_DEFSTM").substr(0, 64));
+  job.At(2, 15, "__________________________");
+  job.Eject();
+  return total;
+}
+
+void STATEPRN(Session& s) {
+  VARN_PROC(s, "STATEPRN");
+  const MemberInfo m = CurrentMember(s);
+  int copies = static_cast<int>(s.Num("D_SCOPIES"));
+  if (copies < 1) copies = 1;
+  s.areas().Select(3);
+  table::WorkArea& payments = s.areas().Current();
+  payments.SetOrder(2);
+  PrintJob job(s, s.Text("D_SPORT"));
+  for (int copy = 0; copy < copies; ++copy) {
+    payments.Seek(m.member);
+    PrintStatementCopy(s, job, payments, m);
+  }
+}
+
+}  // namespace varn::app

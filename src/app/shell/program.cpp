@@ -1,0 +1,253 @@
+// VARNMEM: start-up, the main-menu loop and the recovery path.
+#include "app/shell/program.h"
+
+#include <algorithm>
+#include <cctype>
+#include <new>
+
+#include "app/config/config.h"
+#include "app/data/allhere.h"
+#include "app/data/open.h"
+#include "app/errors/error_handler.h"
+#include "app/help/help.h"
+#include "app/members/members.h"
+#include "app/reports/reports.h"
+#include "app/shell/helpers.h"
+#include "app/shell/settings.h"
+#include "app/shell/signon.h"
+#include "app/utilities/misc.h"
+#include "platform/sys/files.h"
+#include "platform/term/keys.h"
+#include "platform/ui/menu.h"
+
+namespace varn::app {
+
+namespace {
+
+// A start-up that fails the same way every time would otherwise show its
+// error box and restart for ever; after this many failed starts in a row
+// (no main menu reached in between) the program ends and says why.
+constexpr int kMaxFailedStarts = 3;
+
+bool HasIndexWord(const std::vector<std::string>& words) {
+  if (words.empty()) return false;
+  std::string first = words[0];
+  for (char& c : first) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return first.find("INDEX") != std::string::npos;
+}
+
+// The behaviours every screen of the run relies on.
+void SetProgramWideBehaviour(Session& s) {
+  ui::MenuSettings& menus = s.menu_settings();
+  menus.wrap = true;
+  menus.message_row = 24;
+  menus.center_messages = false;
+  s.expr_context().settings.exact = false;
+  BindHelpKey(s);
+  s.con().ShowCursor(false);
+}
+
+// Output back to the screen after a sub-menu that may have printed.
+void ResetOutput(Session& s) {
+  print::OutputRouter& out = s.out();
+  out.printer().Close();
+  out.set_route(print::Route::kScreen);
+  out.set_console(true);
+}
+
+class Program {
+ public:
+  Program(Session& s, const std::vector<std::string>& words) : s_(s), words_(words) {}
+
+  int Run();
+
+ private:
+  // Start-up steps 3 to 15 and the menu loop; returns the exit status of
+  // the INDEX run, or throws EndProgram / an error.
+  int StartAndServe();
+  void Serve();
+  void Dispatch(int choice);
+  void BackFromSubMenu();
+  void Recover();
+
+  Session& s_;
+  const std::vector<std::string>& words_;
+  term::SavedRegion first_screen_;
+  term::SavedRegion head_screen_;
+  bool menu_reached_ = false;
+  int failed_starts_ = 0;
+};
+
+int Program::Run() {
+  first_screen_ = s_.con().SaveAll();
+  LOGO(s_);
+  RegisterShellFunctions(s_);
+  RegisterIndexHooks(s_);
+  for (;;) {
+    std::string failure;
+    try {
+      return StartAndServe();
+    } catch (const UnwindToRecovery&) {
+      failure = "an error was not resolved";
+    } catch (const sys::RunError& e) {
+      failure = e.what();
+      try {
+        HandleRunError(s_, e);
+      } catch (const UnwindToRecovery&) {
+      }
+    } catch (const std::bad_alloc&) {
+      throw OutOfMemory(s_);
+    }
+    failed_starts_ = menu_reached_ ? 1 : failed_starts_ + 1;
+    menu_reached_ = false;
+    if (failed_starts_ >= kMaxFailedStarts) {
+      s_.con().Restore(first_screen_);
+      throw EndProgram{1, "VARNMEM cannot start: " + failure};
+    }
+    Recover();
+  }
+}
+
+int Program::StartAndServe() {
+  VARN_PROC(s_, "VARNMEM");
+  M_SET_ON(s_);
+  InstallErrorHandlers(s_);
+  SetProgramWideBehaviour(s_);
+  PUBLIC(s_);
+  if (!sys::FileExists(kStartupSettingsFile)) ALLHERE(s_);
+  LoadVars(s_, kStartupSettingsFile);
+  COLORSET(s_, !s_.Flag("D_COLOR") || words_.size() >= 4);
+  if (HasIndexWord(words_)) {
+    ALLHERE(s_, true);
+    term::Console& con = s_.con();
+    con.Restore(first_screen_);
+    M_SET_OFF(s_);
+    s_.UseColour("WHITE");
+    con.ShowCursor(true);
+    con.SetCursor(24, 0);
+    con.NewLine();
+    return 0;
+  }
+  ALLHERE(s_);
+  // The manual goes beside the data on the first run, so F1 can open it.
+  InstallManual(s_);
+  SaveVars(s_, kStartupSettingsFile, "D_*");
+  HEADSCRN(s_);
+  head_screen_ = s_.con().SaveAll();
+  D_STATS(s_);
+  s_.menu_settings().center_messages = true;
+  Serve();
+  return 0;
+}
+
+void Program::Serve() {
+  int opt = 1;
+  std::vector<ui::MenuPrompt> prompts;
+  for (const MainMenuItem& item : kMainMenu) {
+    prompts.push_back(ui::MenuPrompt{item.row, 2, item.prompt, item.message});
+  }
+  for (;;) {
+    menu_reached_ = true;
+    ui::MenuOptions options;
+    options.start = opt;
+    options.variable = "OPT";
+    opt = ui::MenuTo(s_.con(), prompts, s_.menu_settings(), options);
+    s_.SetNum("OPT", opt);
+    s_.con().ClearRect(term::Rect{24, 0, 24, 79});
+    Dispatch(opt);
+    if (opt == 0) opt = 7;  // the next pass starts on EXIT
+    D_STATS(s_);
+  }
+}
+
+void Program::Dispatch(int choice) {
+  if (choice == 0) return;
+  const std::string digit(1, static_cast<char>('0' + choice));
+  if (choice <= 4 && ALLTRIM(s_.Text("THEUSER")).empty()) {
+    if (GETPASS(s_)) {
+      s_.con().keyboard().Push(digit[0]);
+    } else {
+      s_.SetText("THEUSER", "");
+    }
+    return;
+  }
+  bool allowed = s_.Text("P_EXCLUDE").find(digit) == std::string::npos;
+  if (choice <= 4 && !allowed) {
+    TTONE(s_, 2323, 1);
+    TTONE(s_, 4242, 1);
+    return;
+  }
+  switch (choice) {
+    case 1:
+      MEMBERS(s_);
+      s_.con().keyboard().Push(term::key::kDown);
+      BackFromSubMenu();
+      break;
+    case 2:
+      REPORTS(s_);
+      BackFromSubMenu();
+      ResetOutput(s_);
+      break;
+    case 3:
+      CONFIG(s_);
+      BackFromSubMenu();
+      break;
+    case 4:
+      MISC(s_);
+      BackFromSubMenu();
+      ResetOutput(s_);
+      head_screen_ = s_.con().SaveAll();
+      break;
+    case 5:
+      F_EXIT(s_, first_screen_);
+      BackFromSubMenu();
+      ResetOutput(s_);
+      break;
+    default:
+      break;
+  }
+}
+
+void Program::BackFromSubMenu() {
+  s_.con().Restore(head_screen_);
+  s_.UseColour("WHITE");
+  s_.con().ShowCursor(false);
+}
+
+void Program::Recover() {
+  term::Console& con = s_.con();
+  s_.areas().CloseAll();
+  con.Restore(first_screen_);
+  s_.out().set_route(print::Route::kScreen);
+  try {
+    s_.out().printer().Close();
+  } catch (const sys::RunError&) {
+    // The printer has failed once already; the restart must not stop here.
+  }
+  s_.out().set_console(true);
+  s_.UseColour("WHITE");
+  con.ShowCursor(true);
+  s_.vars().ReleaseAll();
+  s_.procs().TakeErrorFrame();
+  first_screen_ = con.SaveAll();
+  con.ClearRect(term::Rect{24, 0, 24, 79});
+  con.Say(24, 0, "An Error has occurred... ");
+  for (double hz : {1233.0, 4233.0, 3233.0, 2233.0}) con.Tone(hz, 1);
+  con.WaitKey(3);
+}
+
+}  // namespace
+
+int VARNMEM(Session& s, const std::vector<std::string>& words, std::string* farewell) {
+  std::vector<std::string> first_four(words.begin(),
+                                      words.begin() + std::min<size_t>(words.size(), 4));
+  Program program(s, first_four);
+  try {
+    return program.Run();
+  } catch (const EndProgram& end) {
+    if (farewell != nullptr) *farewell = end.message;
+    return end.status;
+  }
+}
+
+}  // namespace varn::app

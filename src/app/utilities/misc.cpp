@@ -1,0 +1,16 @@
+#include "app/utilities/misc.h"
+
+#include "app/shell/helpers.h"
+
+namespace varn::app {
+
+// The table utilities are not part of this version yet: say so plainly on
+// the message row long enough to be read, then go back to the main menu.
+void MISC(Session& s) {
+  VARN_PROC(s, "MISC");
+  s.con().ClearRect(term::Rect{24, 0, 24, 79});
+  CENTER1(s, "This menu is not available in this version", 24);
+  s.con().WaitKey(3);
+}
+
+}  // namespace varn::app

@@ -1,0 +1,332 @@
+// What the member screen does for a member: posting payments, the notes
+// editor with the text import, and two stations posting at once.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <set>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "app/billing/print_blocks.h"
+#include "app/members/member_actions.h"
+#include "app/members/member_tables.h"
+#include "app/members/members.h"
+#include "app/members/payments.h"
+#include "platform/sys/date.h"
+#include "platform/table/mem_file.h"
+#include "platform/table/work_areas.h"
+#include "platform/term/headless_backend.h"
+#include "platform/term/keys.h"
+
+namespace varn::app::testing {
+namespace {
+
+namespace key = term::key;
+
+using PaymentTest = MemberTablesTest;
+
+TEST_F(PaymentTest, PostingMovesBalanceHistoryAndDueDates) {
+  const int32_t today = s().Today();
+  s().SetNum("D_DAY1", 1);
+  const struct {
+    const char* name;
+    Fields member;         // over SmithMember(): BALANCE 120, DUES 10, method 1, next 02/15/95
+    std::string typed;     // before PgDn; empty takes the proposal
+    bool refused_first;    // the proposal is refused before typing
+    double balance, payhist;
+    const char* last;      // LASTDATE after
+    const char* next;      // NEXTDATE after
+  } cases[] = {
+      {"proposal 10.00", {}, "", false, 110, 10, "02/15/95", "03/01/95"},
+      {"25.00 instead", {}, "25", false, 95, 25, "02/15/95", "02/15/95"},
+      {"balance 0.00: proposal refused", {{"BALANCE", "0"}}, "5", true, -5, 5, "02/15/95",
+       "02/15/95"},
+      {"balance below dues", {{"BALANCE", "20"}, {"DUES", "50"}}, "", false, 0, 20, "02/15/95",
+       "03/01/95"},
+      {"method 0 settles today", {{"PMETHOD", "0"}}, "", false, 110, 10, "12/12/26", "12/12/26"},
+      {"no next date settles today", {{"NEXTDATE", ""}}, "", false, 110, 10, "12/12/26",
+       "01/01/27"},
+      {"refund", {}, "-25", false, 145, -25, "02/15/95", "02/15/95"},
+  };
+  int number = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fields f = SmithMember();
+    f[0].second = "M-" + std::to_string(200 + number);
+    f.insert(f.end(), c.member.begin(), c.member.end());
+    AddRecord(s(), 1, f);
+    if (c.refused_first) keys().AddKeys({key::kPgDn});
+    keys().AddText(c.typed);
+    keys().AddKeys({key::kPgDn});
+    PaymentEntry(s());
+    ++number;
+
+    EXPECT_EQ(s().areas().selected(), 1);
+    EXPECT_DOUBLE_EQ(MemberNumber("BALANCE"), c.balance);
+    EXPECT_DOUBLE_EQ(MemberNumber("PAYHIST"), c.payhist);
+    EXPECT_EQ(MemberDate("LASTDATE"), c.last);
+    EXPECT_EQ(MemberDate("NEXTDATE"), c.next);
+    // Payments are numbered from 1, one above the highest.
+    table::WorkArea& pay = *s().areas().Area(3);
+    ASSERT_EQ(pay.RecCount(), static_cast<uint32_t>(number));
+    EXPECT_EQ(pay.GetNumber(pay.FieldIndex("PAYMENT")), number);
+    EXPECT_EQ(TrimRight(pay.GetString(pay.FieldIndex("MEMBER"))), f[0].second);
+    EXPECT_EQ(pay.GetDate(pay.FieldIndex("DATE")), today);
+    EXPECT_DOUBLE_EQ(pay.GetNumber(pay.FieldIndex("AMOUNT")), c.payhist);
+    EXPECT_EQ(pay.GetString(pay.FieldIndex("GROUP")), "GRP A   ");
+  }
+}
+
+TEST_F(PaymentTest, EscPostsNothing) {
+  AddRecord(s(), 1, SmithMember());
+  keys().AddText("50");
+  keys().AddKeys({key::kEsc});
+  PaymentEntry(s());
+  EXPECT_EQ(s().areas().Area(3)->RecCount(), 0u);
+  EXPECT_DOUBLE_EQ(MemberNumber("BALANCE"), 120);
+  EXPECT_EQ(MemberDate("LASTDATE"), "01/15/95");
+}
+
+TEST_F(PaymentTest, LastReceiptIsTheMembersLastPayment) {
+  AddRecord(s(), 1, SmithMember());
+  for (const char* p : {"4", "9", "6"}) {
+    AddRecord(s(), 3, {{"PAYMENT", p}, {"MEMBER", "M-120"}, {"AMOUNT", "1"}});
+  }
+  AddRecord(s(), 3, {{"PAYMENT", "12"}, {"MEMBER", "M-121"}, {"AMOUNT", "1"}});
+  s().areas().Select(1);
+  s().areas().Area(1)->GoTop();
+  LastReceipt(s());
+  const auto pages = ReadPages(Path("LPT1.OUT"));
+  ASSERT_EQ(pages.size(), 2u);
+  int found = 0;
+  for (const std::string& line : pages[0]) found += line.rfind(" Receipt #: 6", 0) == 0;
+  EXPECT_EQ(found, 1);
+}
+
+// --- Notes and the text import ---------------------------------------------
+
+class NotesTest : public MemberTablesTest {
+ protected:
+  void SetUp() override {
+    MemberTablesTest::SetUp();
+    AddRecord(s(), 1, SmithMember());
+    s().areas().Select(1);
+    s().areas().Area(1)->GoTop();
+  }
+  std::string Notes() {
+    table::WorkArea& n = *s().areas().Area(2);
+    return n.Eof() ? "<none>" : n.GetMemo(n.FieldIndex("NOTES"));
+  }
+  // Opens the notes, imports `file` with F2 and saves with Ctrl-W.
+  void Import(const std::string& file) {
+    keys().AddKeys({key::kF2});
+    keys().AddText(file);
+    keys().AddKeys({key::kEnter});
+    keys().AddTimeOut();  // ends a refusal's wait, if there is one
+    keys().AddKeys({key::kCtrlW});
+    MemberNotes(s());
+  }
+};
+
+TEST_F(NotesTest, NewNotesRecordEvenWhenLeftWithEsc) {
+  keys().AddKeys({key::kEsc});
+  MemberNotes(s());
+  EXPECT_EQ(Notes(), " ");
+  EXPECT_FALSE(s().con().keyboard().IsBound(key::kF2));
+}
+
+TEST_F(NotesTest, ImportTakesTextAndRefusesWhatIsNotText) {
+  std::string lines;  // 400 lines of 80 bytes: exactly 32,000
+  for (int i = 0; i < 400; ++i) lines += std::string(78, 'a' + i % 26) + "\r\n";
+  std::string with_bell = lines.substr(0, 1000);
+  with_bell[599] = 7;  // byte 600: past the part looked at
+  // Editor commands in the file are text: Esc, Ctrl-W, Ctrl-Y, and F1's code.
+  const std::string commands = std::string("a\x1b") + "b\x17" + "c\x19" + "d\x1c" + "e";
+  const std::string zero = std::string("before") + '\0' + "after";
+  const struct {
+    const char* name;
+    std::string content;  // empty name below: no file
+    std::string notes;    // what the notes hold after
+    std::vector<term::HeadlessBackend::ToneRecord> tones;
+  } cases[] = {
+      {"exactly 32,000 bytes", lines, lines + " ", {}},
+      {"32,001 bytes", lines + "x", " ", {{2323, 2}, {3432, 3}}},
+      {"byte 600 is a control byte", with_bell, with_bell + " ", {}},
+      {"a control byte in the first 512", "ab\x03" "cd", " ", {{3432, 3}, {2323, 2}}},
+      {"editor commands as text", commands, commands + " ", {}},
+      {"a zero byte ends the text", zero, "before ", {}},
+      {"no such file", "", " ", {{3432, 3}, {2323, 2}}},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fields f = SmithMember();
+    f[0].second = "N-" + std::to_string(n);
+    AddRecord(s(), 1, f);
+    const std::string file = "IMP" + std::to_string(n++) + ".TXT";
+    if (!c.content.empty()) std::ofstream(Path(file), std::ios::binary) << c.content;
+    keys().clear_tones();
+    Import(file);
+    EXPECT_EQ(Notes(), c.notes);
+    EXPECT_EQ(keys().tones(), c.tones);
+    EXPECT_EQ(s().areas().selected(), 1);
+  }
+}
+
+TEST_F(NotesTest, ImportInsertsAtTheCursor) {
+  std::ofstream(Path("MID.TXT"), std::ios::binary) << "NEW ";
+  AddRecord(s(), 2, {{"MEMBER", "M-120"}});
+  {
+    table::WorkArea& n = *s().areas().Area(2);
+    n.LockRecord();
+    n.PutMemo(n.FieldIndex("NOTES"), "OLD TEXT");
+    n.Unlock();
+  }
+  s().areas().Area(1)->GoTop();
+  keys().AddKeys({key::kRight, key::kRight, key::kRight, key::kRight});
+  Import("MID.TXT");
+  EXPECT_EQ(Notes(), "OLD NEW TEXT");
+}
+
+// --- Two stations -------------------------------------------------------------
+
+// Both stations on one member (the member's lock keeps them in turn) and
+// each on its own member (only the payments table is shared): every payment
+// is in, under a number of its own, and every balance is exact.
+TEST_F(PaymentTest, TwoStationsPostingAtOnceLoseNothing) {
+  constexpr int kEach = 500;
+  AddRecord(s(), 1, {{"MEMBER", "M-1"}, {"BALANCE", "2000"}, {"PMETHOD", "1"},
+                     {"NEXTDATE", "02/15/95"}});
+  AddRecord(s(), 1, {{"MEMBER", "M-2"}, {"BALANCE", "2000"}, {"PMETHOD", "1"},
+                     {"NEXTDATE", "02/15/95"}});
+  const struct {
+    const char* name;
+    const char* members[2];  // the member each station posts to
+  } cases[] = {{"one member", {"M-1", "M-1"}}, {"two members", {"M-1", "M-2"}}};
+  double paid[2] = {0, 0};
+  uint32_t posted = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    s().areas().CloseAll();  // each station opens its own files
+    pid_t children[2];
+    for (int station = 0; station < 2; ++station) {
+      pid_t child = fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        int status = 0;
+        try {
+          Session st(std::make_unique<term::HeadlessBackend>(),
+                     std::make_unique<sys::FixedClock>(sys::DayNumber(2026, 12, 12), 0));
+          SetDefaultSettings(st);
+          OpenMemberTables(st);
+          const PaymentInput in{1.25, "CASH", "", "", ""};
+          for (int i = 0; i < kEach; ++i) {
+            st.areas().Select(1);
+            if (!st.areas().Current().Seek(std::string(c.members[station]))) _exit(2);
+            // A refusal (the member held by the other station) posts
+            // nothing; post again until this payment is in.
+            while (!PostPayment(st, in, false)) {
+            }
+          }
+        } catch (...) {
+          status = 1;
+        }
+        _exit(status);
+      }
+      children[station] = child;
+      paid[c.members[station][2] - '1'] += kEach * 1.25;
+    }
+    for (pid_t child : children) {
+      int status = 0;
+      waitpid(child, &status, 0);
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    posted += 2 * kEach;
+
+    OpenMemberTables(s());
+    table::WorkArea& member = *s().areas().Area(1);
+    for (const char* m : {"M-1", "M-2"}) {
+      ASSERT_TRUE(member.Seek(std::string(m)));
+      EXPECT_DOUBLE_EQ(MemberNumber("BALANCE"), 2000 - paid[m[2] - '1']) << m;
+      EXPECT_DOUBLE_EQ(MemberNumber("PAYHIST"), paid[m[2] - '1']) << m;
+    }
+    table::WorkArea& pay = *s().areas().Area(3);
+    ASSERT_EQ(pay.RecCount(), posted);
+    std::set<int> numbers;
+    for (uint32_t r = 1; r <= pay.RecCount(); ++r) {
+      pay.Goto(r);
+      numbers.insert(static_cast<int>(pay.GetNumber(pay.FieldIndex("PAYMENT"))));
+    }
+    EXPECT_EQ(numbers.size(), posted);
+    EXPECT_EQ(*numbers.begin(), 1);
+    EXPECT_EQ(*numbers.rbegin(), static_cast<int>(posted));
+  }
+}
+
+TEST_F(PaymentTest, RefusedAppendChangesNothing) {
+  AddRecord(s(), 1, SmithMember());
+  // Another station holds the payments table's file lock.
+  s().areas().Select(9);
+  s().areas().Use("PAYMENTS", table::OpenOptions{}, "OTHER");
+  ASSERT_TRUE(s().areas().Current().LockFile());
+  s().areas().Select(1);
+  EXPECT_FALSE(PostPayment(s(), PaymentInput{10, "", "", "", ""}, true));
+  EXPECT_NE(Row(24).find("the payment was not posted"), std::string::npos);
+  EXPECT_EQ(s().areas().Area(3)->RecCount(), 0u);
+  EXPECT_DOUBLE_EQ(MemberNumber("BALANCE"), 120);
+  EXPECT_DOUBLE_EQ(MemberNumber("PAYHIST"), 0);
+  EXPECT_EQ(MemberDate("LASTDATE"), "01/15/95");
+  EXPECT_EQ(MemberDate("NEXTDATE"), "02/15/95");
+  // The member was let go again.
+  s().areas().Select(8);
+  s().areas().Use("MEMBERS", table::OpenOptions{}, "OTHERM");
+  s().areas().Current().GoTop();
+  EXPECT_TRUE(s().areas().Current().LockRecord());
+}
+
+TEST_F(PaymentTest, PaymentBrowseFollowsTheHighlightedPayment) {
+  AddRecord(s(), 1, SmithMember());
+  Fields jones = SmithMember();
+  jones[0].second = "M-121";
+  jones[1].second = "JONES";
+  AddRecord(s(), 1, jones);
+  AddRecord(s(), 3, {{"PAYMENT", "5"}, {"MEMBER", "M-121"}, {"AMOUNT", "2"}});
+  AddRecord(s(), 3, {{"PAYMENT", "6"}, {"MEMBER", "M-120"}, {"AMOUNT", "3"}});
+  table::WorkArea& member = *s().areas().Area(1);
+  member.SetOrder(2);  // name order, as after a find by name
+  member.Seek(std::string("SMITH"));
+  s().areas().Select(1);
+  keys().AddKeys({key::kDown, key::kEsc});
+  PaymentBrowse(s());
+  EXPECT_EQ(s().areas().selected(), 1);
+  EXPECT_EQ(member.order(), 2);
+  // Down from the member's last payment shows the next member's.
+  EXPECT_EQ(TrimRight(member.GetString(member.FieldIndex("MEMBER"))), "M-121");
+}
+
+TEST_F(PaymentTest, StatementPeriodIsKeptAndPrinted) {
+  AddRecord(s(), 1, SmithMember());
+  const struct {
+    int last_key;
+    bool printed;
+  } cases[] = {{key::kEsc, false}, {key::kEnter, true}};
+  for (const auto& c : cases) {
+    std::remove(Path("LPT1.OUT").c_str());
+    std::remove(Path("dates.cfg").c_str());
+    keys().AddText("010126");  // fills the start date and moves on
+    keys().AddKeys({c.last_key});
+    s().areas().Select(1);
+    MemberStatement(s());
+    EXPECT_EQ(s().areas().selected(), 1);
+    EXPECT_TRUE(std::ifstream(Path("dates.cfg")).good());
+    EXPECT_EQ(std::ifstream(Path("LPT1.OUT")).good(), c.printed);
+  }
+  expr::VariableStore saved;
+  table::LoadMemFile(saved, Path("dates.cfg"));
+  EXPECT_EQ(sys::ToMdy(saved.GetDate("DA_START")), "01/01/26");
+}
+
+}  // namespace
+}  // namespace varn::app::testing

@@ -1,0 +1,92 @@
+// Member tables in the scratch directory, opened the way the member screen
+// finds them, and helpers to read the screen by row and column.
+#ifndef VARN_TESTS_APP_MEMBERS_MEMBER_FIXTURE_H_
+#define VARN_TESTS_APP_MEMBERS_MEMBER_FIXTURE_H_
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/app_fixture.h"
+#include "app/data/table_layouts.h"
+#include "app/members/table_rows.h"
+#include "app/shell/settings.h"
+#include "platform/term/cp437.h"
+#include "platform/term/keys.h"
+
+namespace varn::app::testing {
+
+inline const std::vector<table::FieldDef>& MemberFields() { return MembersFields(); }
+
+inline const std::vector<std::string>& MemberIndexFiles() {
+  static const std::vector<std::string> files = {"MEMBERS", "MEMBNAME", "MEMB1ST",
+                                                 "MEMBPHON", "MEMBZIP",  "MEMBGRP"};
+  return files;
+}
+
+/// Field name -> value text ("T"/"F" for logicals, YYYYMMDD for dates).
+using MemberRow = std::map<std::string, std::string>;
+
+class MemberTest : public AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    SetDefaultSettings(s());
+    COLORSET(s(), false);
+    table::WorkArea::Create("MEMBERS.DBF", MemberFields(), s().Today());
+    OpenMembers(s());
+  }
+
+  /// Opens the member table with its six indexes in area 1 (order 1).
+  static void OpenMembers(Session& session) {
+    table::WorkAreas& areas = session.areas();
+    areas.Select(1);
+    ASSERT_TRUE(areas.Use("MEMBERS", table::OpenOptions{}));
+    static const std::vector<std::string> keys = {
+        "MEMBER", "NAME", "FIRSTNAME", "RIGHT(space(4)+RTRIM(PHONE1),4)", "ZIP", "GROUP"};
+    if (!sys_exists("MEMBERS.NTX")) areas.BuildIndexes(MemberIndexFiles(), keys);
+    areas.OpenIndexes(MemberIndexFiles());
+    areas.Current().GoTop();
+  }
+  static bool sys_exists(const char* name) { return std::filesystem::exists(name); }
+
+  /// Appends a member to the table of area 1 in `session` (default: ours).
+  void AddRow(const MemberRow& row) { AddRowIn(s(), row); }
+  static void AddRowIn(Session& session, const MemberRow& row) {
+    session.areas().Select(1);
+    table::WorkArea& t = session.areas().Current();
+    t.AppendBlank();
+    t.PutLogical(t.FieldIndex("ACTIVE"), true);
+    for (const auto& [name, text] : row) {
+      const int f = t.FieldIndex(name);
+      ASSERT_GE(f, 0) << name;
+      t.PutRaw(f, Raw(t.fields()[f], text));
+    }
+    t.Unlock();
+  }
+  static std::string Raw(const table::FieldInfo& f, const std::string& text) {
+    if (f.type == 'N') return table::FormatNumber(std::stod(text), f.len, f.dec);
+    std::string raw = text;
+    raw.resize(f.len, ' ');
+    return raw;
+  }
+
+  table::WorkArea& Members() { return *s().areas().Area(1); }
+  /// Trimmed text of a field of the current member.
+  std::string Field(const char* name) {
+    const std::string v = Members().GetString(Members().FieldIndex(name));
+    return v.substr(0, v.find_last_not_of(' ') + 1);
+  }
+  /// `n` screen columns from (row, col), as UTF-8.
+  std::string At(int row, int col, int n) {
+    return term::Cp437ToUtf8(s().con().screen().RowText(row).substr(col, n));
+  }
+  /// Binds a spare key that runs `f` when the script reaches it.
+  void OnKey(int k, std::function<void()> f) {
+    s().con().keyboard().Bind(k, [f](const term::WaitContext&) { f(); });
+  }
+};
+
+}  // namespace varn::app::testing
+
+#endif  // VARN_TESTS_APP_MEMBERS_MEMBER_FIXTURE_H_
