@@ -195,7 +195,9 @@ int main(int argc, char** argv) {
   for (int i = 0; i < appends; ++i) {
     if (!t.LockFile()) return 3;
     t.AppendBlank();
-    t.PutString(0, "N" + std::to_string(i));
+    char member[16];
+    std::snprintf(member, sizeof member, "N%d", i);
+    t.PutString(0, member);
     t.PutString(1, "Appended");
     t.Unlock();
   }
