@@ -9,7 +9,7 @@ namespace varn::app {
 
 table::WorkArea& TableRows::table() {
   table::WorkArea* t = areas_.Area(area_);
-  if (t == nullptr) throw sys::RunError(sys::ErrorKind::kDatabase, "no table in use");
+  if (t == nullptr) throw sys::RunError(sys::ErrorKind::kDatabase, "database required");
   return *t;
 }
 

@@ -99,7 +99,7 @@ WorkArea* WorkAreas::Area(int n) {
 WorkArea& WorkAreas::Current() {
   WorkArea* a = Area();
   if (a == nullptr) {
-    throw sys::RunError(sys::ErrorKind::kDatabase, "no table in use", "",
+    throw sys::RunError(sys::ErrorKind::kDatabase, "database required", "",
                         std::to_string(selected_));
   }
   return *a;
@@ -190,7 +190,7 @@ KeySpec WorkAreas::MakeKey(int n, const std::string& text) {
   }
   area.Goto(here);
   if (spec.len <= 0) {
-    throw sys::RunError(sys::ErrorKind::kDatabase, "invalid index key", text, area.path());
+    throw sys::RunError(sys::ErrorKind::kDatabase, "zero length index key", text, area.path());
   }
   int* selected = &selected_;
   spec.eval = [expression, selected, n, type = spec.type, len = spec.len,
@@ -261,7 +261,7 @@ void WorkAreas::SetFilter(std::string_view condition) {
 void WorkAreas::SetRelation(int child, std::string_view key) {
   WorkArea& parent = Current();
   if (Area(child) == nullptr) {
-    throw sys::RunError(sys::ErrorKind::kDatabase, "no table in use", "relation",
+    throw sys::RunError(sys::ErrorKind::kDatabase, "database required", "relation",
                         std::to_string(child));
   }
   Slot& s = SlotOf(selected_);

@@ -48,7 +48,7 @@ class WorkAreas : public expr::Binder {
   bool Select(std::string_view alias);
   /// The table in area n (0 = the selected area); nullptr when it is empty.
   WorkArea* Area(int n = 0);
-  /// The table in the selected area; RunError(kDatabase, "no table in use")
+  /// The table in the selected area; RunError(kDatabase, "database required")
   /// when the area is empty.
   WorkArea& Current();
 
