@@ -70,8 +70,7 @@ constexpr Page kPages[kPageCount] = {
                  "databases currently found in this directory from a different drive and",
                  "directory, then you need to tell this module where to find them.",
                  "Be sure to include the rightmost slash, ie:  L:\\VARNMEM\\",
-                 "The drive designation is optional if same as this module."},
-     .saves_startup_copy = true},
+                 "The drive designation is optional if same as this module."}},
     // 11: a long path may be typed; the field shows 30 columns of it.
     {.top = 3, .bottom = 12, .title = "▌ FORM LETTER DIRECTORY/LOCATION ▐",
      .prompts = {{P{11, "Enter Location: ", "D_LETLOC"}}}, .width = 130, .picture = "@S30",
@@ -80,8 +79,7 @@ constexpr Page kPages[kPageCount] = {
                  "routine found in the REPORTS menu. VARN Membership Form Letters have",
                  "the extension of '.LET'. The Default location is the current directory,",
                  "ie: \\VARNMEM\\", "Be sure to include the rightmost slash, ie:  L:\\VARNMEM\\",
-                 "The drive designation ( ie: C: ) is optional if same as this module."},
-     .saves_startup_copy = true},
+                 "The drive designation ( ie: C: ) is optional if same as this module."}},
     // 12
     {.top = 10, .bottom = 12, .title = "▌ PAYMENT PRINTER PORT ▐", .kind = EntryKind::kPort,
      .prompts = {{P{11, "Enter Your Payment Printer Port (1,2,3): ", "D_PPORT"}}}},

@@ -48,7 +48,6 @@ struct Page {
   int explain_row = 0;         ///< first row of the explanation (0: none)
   int explain_col = 5;
   std::array<const char*, 6> explain{};  ///< lines; nullptr ends them
-  bool saves_startup_copy = false;       ///< also written to the start-up copy
 };
 
 inline constexpr int kPageCount = 33;

@@ -197,7 +197,9 @@ bool PCONFIG(Session& s, int page) {
     // before the start-up copy is pointed at it: a directory that cannot
     // be written fails here and leaves the start-up copy as it was.
     SaveVars(s, DataSettingsFile(s), "D_*");
-    if (p.saves_startup_copy) SaveVars(s, kStartupSettingsFile, "D_*");
+    // Every start writes the start-up copy over the data copy, so a change
+    // kept only in a data copy elsewhere would be lost at the next start.
+    SaveVars(s, kStartupSettingsFile, "D_*");
   } else {
     LoadVars(s, DataSettingsFile(s));
   }

@@ -166,9 +166,9 @@ TEST_F(ConfigTest, EachPageStoresItsSettingOnAccept) {
     for (const Expect& e : c.expect) EXPECT_EQ(Value(e.setting), e.value) << e.setting;
     // Everything in memory is what the data copy now holds.
     EXPECT_EQ(Stored(DataSettingsFile(s())), Memory());
-    // Only the directory pages touch the start-up copy.
-    bool startup_too = c.page == 10 || c.page == 11;
-    EXPECT_EQ(Stored(kStartupSettingsFile), startup_too ? Memory() : defaults_);
+    // The start-up copy keeps the change too, or the next start would
+    // write the old value back over the data copy.
+    EXPECT_EQ(Stored(kStartupSettingsFile), Memory());
     // One Down waits for the menu.
     EXPECT_EQ(s().con().keyboard().pending(), 1u);
     EXPECT_EQ(s().con().Inkey(), term::key::kDown);
