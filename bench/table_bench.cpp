@@ -5,12 +5,14 @@
 // Builds the table when it is missing (bench/data/ by default), then reports:
 // the six member indexes built in one pass, the phone key alone, random seeks,
 // prefix seeks, a pass in NAME order, locked updates, appends with six open
-// indexes under the file lock, and pack with a tenth of the records deleted.
-// The table is opened shared, as the stations use it; pack needs exclusive use.
-#include <sys/resource.h>
+// indexes under the file lock, and pack with a tenth of the records deleted
+// (with the six indexes open, so rebuilt, and without). The table is opened
+// shared, as the stations use it; pack needs exclusive use.
+#include <time.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <random>
@@ -34,15 +36,46 @@ double Seconds(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-long PeakRssMb() {
-  rusage u;
-  getrusage(RUSAGE_SELF, &u);
-  return u.ru_maxrss / 1024;
+// Processor time of this process (user and system). On a machine shared with
+// other jobs the wall clock also counts time spent waiting for a processor,
+// so both are shown.
+double CpuSeconds() {
+  timespec ts;
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+  return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
 }
 
-void Report(const char* what, double seconds, const char* target) {
-  std::printf("%-46s %9.3f s   (target %s)\n", what, seconds, target);
-  std::fflush(stdout);
+// One timed step: wall clock and processor time from construction.
+struct Timer {
+  Clock::time_point wall = Clock::now();
+  double cpu = CpuSeconds();
+  void Report(const char* what, const char* target) const {
+    std::printf("%-46s %7.3f s   cpu %7.3f s   (target %s)\n", what, Seconds(wall),
+                CpuSeconds() - cpu, target);
+    std::fflush(stdout);
+  }
+};
+
+// A line of /proc/self/status in MB ("VmHWM", "RssAnon", "RssFile"), -1 if absent.
+long StatusMb(const char* field) {
+  FILE* f = std::fopen("/proc/self/status", "r");
+  if (!f) return -1;
+  char line[256];
+  long kb = -1;
+  const size_t n = std::strlen(field);
+  while (std::fgets(line, sizeof line, f)) {
+    if (std::strncmp(line, field, n) == 0 && line[n] == ':') kb = std::atol(line + n + 1);
+  }
+  std::fclose(f);
+  return kb < 0 ? -1 : kb / 1024;
+}
+
+// Starts a new peak-memory measurement (resets VmHWM to the current size).
+void ResetPeak() {
+  if (FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
+    std::fputs("5", f);
+    std::fclose(f);
+  }
 }
 
 }  // namespace
@@ -76,6 +109,21 @@ int main(int argc, char** argv) {
                                           dir + "/MEMBPHON", dir + "/MEMBZIP", dir + "/MEMBGRP"};
   std::printf("rows: %u\n", t.RecCount());
 
+  // The builds come first, so that their peak memory is not mixed with the
+  // table pages mapped by the moves further down.
+  ResetPeak();
+  {
+    Timer timer;
+    areas.BuildIndexes({files[3]}, {keys[3]});
+    timer.Report("phone key index alone", "0.45 s");
+  }
+  {
+    Timer timer;
+    areas.BuildIndexes(files, keys);
+    timer.Report("six member indexes (one pass)", "1.4 s");
+  }
+  std::printf("peak memory of the builds: %ld MB (target < 100 MB)\n", StatusMb("VmHWM"));
+
   // Per-record costs: reading records against evaluating the phone key.
   {
     auto expression = areas.Compile(keys[3]);
@@ -83,7 +131,6 @@ int main(int argc, char** argv) {
     uint64_t sum = 0;
     for (t.Goto(1); !t.Eof(); t.Skip()) sum += t.Raw(0)[1];
     double read = Seconds(start);
-    std::vector<std::string> none;
     start = Clock::now();
     areas.BuildIndexes({dir + "/scratch"}, {"MEMBER"});
     double build_field = Seconds(start);
@@ -96,15 +143,6 @@ int main(int argc, char** argv) {
     std::printf("MEMBER index build (field key)         %7.1f ns/record  (checksum %llu)\n",
                 build_field * 1e9 / rows, static_cast<unsigned long long>(sum % 10));
   }
-
-  auto start = Clock::now();
-  areas.BuildIndexes({files[3]}, {keys[3]});
-  Report("phone key index alone", Seconds(start), "0.45 s");
-
-  start = Clock::now();
-  areas.BuildIndexes(files, keys);
-  Report("six member indexes (one pass)", Seconds(start), "1.4 s");
-  std::printf("peak memory so far: %ld MB (target < 100 MB)\n", PeakRssMb());
 
   areas.OpenIndexes(files);
   std::mt19937 random(4711);
@@ -122,61 +160,80 @@ int main(int argc, char** argv) {
   }
   t.SetOrder(1);
   int found = 0;
-  start = Clock::now();
+  Timer seeks;
   for (const std::string& m : members) found += t.Seek(m);
-  Report("100,000 seeks on MEMBER", Seconds(start), "0.13 s");
+  seeks.Report("100,000 seeks on MEMBER", "0.13 s");
   if (found != 100000) std::printf("  (only %d found!)\n", found);
   t.SetOrder(2);
   found = 0;
-  start = Clock::now();
+  Timer prefix_seeks;
   for (const std::string& p : prefixes) found += t.Seek(p);
-  Report("100,000 three-letter prefix seeks on NAME", Seconds(start), "0.13 s");
+  prefix_seeks.Report("100,000 three-letter prefix seeks on NAME", "0.13 s");
   std::printf("  (%d found)\n", found);
 
   const int group = t.FieldIndex("GROUP"), balance = t.FieldIndex("BALANCE");
-  start = Clock::now();
+  Timer pass;
   long count = 0;
   double sum = 0;
   for (t.GoTop(); !t.Eof(); t.Skip()) {
     if (t.Raw(group).substr(0, 5) == "ALPHA") ++count;
     sum += t.GetNumber(balance);
   }
-  Report("pass in NAME order (count GROUP, sum BALANCE)", Seconds(start), "1.0 s");
+  pass.Report("pass in NAME order (count GROUP, sum BALANCE)", "1.0 s");
   std::printf("  (%ld ALPHA, balance %.2f)\n", count, sum);
 
-  start = Clock::now();
+  Timer updates;
   for (int i = 0; i < 10000; ++i) {
     t.Goto(1 + random() % rows);
     if (!t.LockRecord()) return 2;
     t.PutNumber(balance, t.GetNumber(balance) + 1);
     t.Unlock();
   }
-  Report("10,000 lock/replace/unlock updates", Seconds(start), "0.031 s");
+  updates.Report("10,000 lock/replace/unlock updates", "0.031 s");
 
-  start = Clock::now();
+  Timer appends_timer;
   for (int i = 0; i < appends; ++i) {
     if (!t.LockFile()) return 3;
     t.AppendBlank();
-    t.PutString(0, "N" + std::to_string(i));
+    char member[16];
+    std::snprintf(member, sizeof member, "N%d", i);
+    t.PutString(0, member);
     t.PutString(1, "Appended");
     t.Unlock();
   }
-  Report("10,000 appends, six indexes, file lock each", Seconds(start), "0.23 s");
+  appends_timer.Report("10,000 appends, six indexes, file lock each", "0.23 s");
 
   areas.Close();
+  // Pack needs exclusive use. Its figure counts rebuilding the six open
+  // indexes, as pack must; the compaction alone is shown too, on a second
+  // copy of the same table with no index open.
   OpenOptions exclusive;
   exclusive.exclusive = true;
-  if (!areas.Use(work, exclusive)) return 4;
-  WorkArea& x = areas.Current();
-  for (uint32_t n = 10; n <= x.RecCount(); n += 10) {
-    x.Goto(n);
-    x.Delete();
+  const std::string plain = dir + "/plain.DBF";
+  std::filesystem::copy_file(work, plain, std::filesystem::copy_options::overwrite_existing);
+  for (const std::string& path : {work, plain}) {
+    if (!areas.Use(path, exclusive)) return 4;
+    WorkArea& x = areas.Current();
+    const bool indexed = path == work;
+    if (indexed) areas.OpenIndexes(files);
+    x.SetOrder(0);
+    for (uint32_t n = 10; n <= x.RecCount(); n += 10) {
+      x.Goto(n);
+      x.Delete();
+    }
+    x.Commit();
+    Timer pack;
+    x.Pack();
+    pack.Report(indexed ? "pack with 10% deleted, six indexes rebuilt"
+                        : "pack with 10% deleted, no index open",
+                "0.31 s");
+    std::printf("  (records after pack: %u)\n", x.RecCount());
+    areas.Close();
   }
-  x.Commit();
-  start = Clock::now();
-  x.Pack();
-  Report("pack with 10% deleted (no index open)", Seconds(start), "0.31 s");
-  std::printf("records after pack: %u\n", x.RecCount());
-  std::printf("peak memory: %ld MB\n", PeakRssMb());
+  std::filesystem::remove(plain);
+  // Most of the resident size is the table's own file pages, mapped shared
+  // for reading records (page cache, not memory of this process alone).
+  std::printf("at the end: peak %ld MB, now %ld MB private + %ld MB mapped file pages\n",
+              StatusMb("VmHWM"), StatusMb("RssAnon"), StatusMb("RssFile"));
   return 0;
 }

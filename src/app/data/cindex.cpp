@@ -107,7 +107,7 @@ bool CINDEX(Session& s, const std::string& table_name, const std::string& index_
   con.Say(12, 20, "Number of Records: ");
   s.UseColour("WHITE");
   con.Say(10, 39, NoBlanks(table_name) + ".DBF");
-  con.Say(11, 39, NoBlanks(index_file));
+  con.Say(11, 39, NoBlanks(file));
   std::string shown = expr::Transform(expr::Value::Number(count), "999,999,999");
   shown.erase(0, std::min(shown.find_first_not_of(' '), shown.size()));
   con.Say(12, 39, shown);

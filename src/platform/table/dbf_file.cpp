@@ -1,6 +1,7 @@
 #include "platform/table/dbf_file.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -106,6 +107,7 @@ DbfFile::~DbfFile() {
     // A destructor cannot report; the data itself is already written.
   }
   UnlockAll();
+  Unmap();
   close(fd_);
 }
 
@@ -176,8 +178,35 @@ uint32_t DbfFile::RecordCount(bool refresh) {
 bool DbfFile::ReadRecord(uint32_t n, char* buf) {
   if (n == 0) return false;
   if (n > count_ && RecordCount(true) < n) return false;
+  if (const char* p = MappedRecord(n)) {
+    std::memcpy(buf, p, record_length_);
+    return true;
+  }
   off_t at = header_length_ + static_cast<off_t>(n - 1) * record_length_;
   return ReadAt(fd_, buf, record_length_, at, path_) == static_cast<size_t>(record_length_);
+}
+
+// Record n in the mapping, mapping (again) when it lies beyond; nullptr when
+// the file cannot be mapped, and reads then go through read calls.
+// REQUIRES: n <= count_, so the record lies within the file.
+const char* DbfFile::MappedRecord(uint32_t n) {
+  const size_t end = header_length_ + static_cast<size_t>(n) * record_length_;
+  if (end > map_length_) {
+    Unmap();
+    // Room for a quarter more records, so appends rarely cost a new mapping.
+    size_t length = end + end / 4 + (1 << 20);
+    void* p = mmap(nullptr, length, PROT_READ, MAP_SHARED, fd_, 0);
+    if (p == MAP_FAILED) return nullptr;
+    map_ = static_cast<char*>(p);
+    map_length_ = length;
+  }
+  return map_ + (end - record_length_);
+}
+
+void DbfFile::Unmap() {
+  if (map_) munmap(map_, map_length_);
+  map_ = nullptr;
+  map_length_ = 0;
 }
 
 uint32_t DbfFile::ReadRecords(uint32_t first, uint32_t count, char* buf) {
@@ -220,10 +249,10 @@ uint32_t DbfFile::AppendRecord(const char* buf) {
     if (RangeLock(fd_, kLockBase + n, 1, true, false)) locked_records_.insert(n);
   }
   // Record and end byte in one write; the byte is overwritten by the next append.
-  std::vector<char> out(buf, buf + record_length_);
-  out.push_back(kEof);
-  WriteAt(fd_, out.data(), out.size(), header_length_ + static_cast<off_t>(n - 1) * record_length_,
-          path_);
+  append_buffer_.assign(buf, buf + record_length_);
+  append_buffer_.push_back(kEof);
+  WriteAt(fd_, append_buffer_.data(), append_buffer_.size(),
+          header_length_ + static_cast<off_t>(n - 1) * record_length_, path_);
   count_ = n;
   changed_ = true;
   if (!exclusive_) WriteHeader();
@@ -232,10 +261,14 @@ uint32_t DbfFile::AppendRecord(const char* buf) {
 
 void DbfFile::WriteHeader() {
   RequireWritable();
-  unsigned char h[8];
-  ReadAt(fd_, h, 1, 0, path_);
-  StampDate(h, today_);
+  unsigned char h[8] = {};
   Put32(h + 4, count_);
+  if (today_ <= 0) {
+    // No date to stamp: leave the stored one alone.
+    WriteAt(fd_, h + 4, 4, 4, path_);
+    return;
+  }
+  StampDate(h, today_);
   WriteAt(fd_, h + 1, 7, 1, path_);
 }
 

@@ -77,8 +77,8 @@ class DbfFile {
   /// file length, so appends of other stations become visible.
   uint32_t RecordCount(bool refresh = false);
 
-  /// Reads record n into `buf` (record_length bytes). False when n is past
-  /// the last record.
+  /// Reads record n into `buf` (record_length bytes) from the file as it is
+  /// now. False when n is past the last record.
   bool ReadRecord(uint32_t n, char* buf);
   /// Reads up to `count` records from `first` into `buf`; returns how many.
   uint32_t ReadRecords(uint32_t first, uint32_t count, char* buf);
@@ -113,6 +113,8 @@ class DbfFile {
   void RequireWritable() const;
   void ParseHeader(off_t file_size);
   uint32_t CountFromSize() const;
+  const char* MappedRecord(uint32_t n);
+  void Unmap();
 
   std::string path_;
   int fd_ = -1;
@@ -126,6 +128,16 @@ class DbfFile {
   uint32_t count_ = 0;
   bool has_memo_field_ = false;
   std::vector<FieldInfo> fields_;
+  // The file mapped shared and read-only. Records are read from it: the
+  // mapping shows the file's pages themselves, so a record another station
+  // has just written is seen exactly as a read call would see it, without
+  // the call. It reaches past the end of the file to leave room for
+  // appends; only records below a count taken from the file's length are
+  // touched, and the file never shrinks under a shared open (pack and zap
+  // need exclusive use, which the open lock refuses while we hold it).
+  char* map_ = nullptr;
+  size_t map_length_ = 0;
+  std::vector<char> append_buffer_;
   std::set<uint32_t> locked_records_;
   bool file_locked_ = false;
 };

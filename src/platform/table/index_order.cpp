@@ -73,6 +73,18 @@ std::unique_ptr<IndexOrder> OpenNtxOrder(const std::string& path, bool exclusive
   ntx::OpenOptions o;
   o.shared = !exclusive;
   o.read_only = read_only;
+  // Moves and seeks whose pages are cached skip the index read lock while
+  // the header's change counter is unchanged. That stays exact under
+  // sharing: every station raises the counter under the write lock when it
+  // commits a change, so an unchanged counter means the cached pages are
+  // the last committed tree, and any change sends the move through the
+  // lock, which drops the stale pages.
+  o.lock_free_reads = true;
+  // Up to 64 MB of pages per index, taken only as pages are read: a million
+  // member names fit whole, so seeks stop paying for reads and locks once
+  // the pages are in. Cached pages are dropped whenever another station's
+  // change shows in the header.
+  o.cache_pages = 65536;
   auto index = ntx::Index::Open(path, o);
   if (!index) return nullptr;
   KeySpec key = make_key(index->expression());

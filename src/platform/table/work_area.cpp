@@ -98,16 +98,14 @@ uint32_t WorkArea::NextInOrder(uint32_t n) {
   // The file length is asked only at the last known record: another
   // station may have appended since.
   if (order_ == 0) return n < dbf_->RecordCount(false) || n < dbf_->RecordCount(true) ? n + 1 : 0;
-  std::vector<char> key;
-  ComputeKey(*orders_[order_ - 1], key);
-  return orders_[order_ - 1]->Next(key.data(), n);
+  ComputeKey(*orders_[order_ - 1], key_buffer_);
+  return orders_[order_ - 1]->Next(key_buffer_.data(), n);
 }
 
 uint32_t WorkArea::PrevInOrder(uint32_t n) {
   if (order_ == 0) return n > 1 ? n - 1 : 0;
-  std::vector<char> key;
-  ComputeKey(*orders_[order_ - 1], key);
-  return orders_[order_ - 1]->Prev(key.data(), n);
+  ComputeKey(*orders_[order_ - 1], key_buffer_);
+  return orders_[order_ - 1]->Prev(key_buffer_.data(), n);
 }
 
 void WorkArea::GoTop() {

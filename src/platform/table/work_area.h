@@ -203,6 +203,7 @@ class WorkArea {
   std::string alias_;
   std::vector<char> record_;
   std::vector<char> original_;  // the record as read, for index maintenance
+  std::vector<char> key_buffer_;  // key of the current record while moving in an order
   uint32_t recno_ = 0;
   bool eof_ = true;
   bool bof_ = true;

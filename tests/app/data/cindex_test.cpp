@@ -20,11 +20,12 @@ class RecordingBackend : public term::HeadlessBackend {
  public:
   void Present(term::Screen& screen) override {
     bars.push_back(term::RowUtf8(screen, 14));
+    names.push_back(term::RowUtf8(screen, 11));
     labels.push_back(term::RowUtf8(screen, 12));
     scale.push_back(term::RowUtf8(screen, 16));
     HeadlessBackend::Present(screen);
   }
-  std::vector<std::string> bars, labels, scale;
+  std::vector<std::string> bars, names, labels, scale;
 };
 
 class CindexTest : public AppTest {
@@ -68,6 +69,9 @@ TEST_F(CindexTest, EmptyTableShowsAShadedBar) {
   EXPECT_EQ(recorder_->bars.back(), "                 │  │" + shade + "│    │");
   const std::string want_label = "                 │  Number of Records: 0 ";
   EXPECT_EQ(recorder_->labels.back().substr(0, want_label.size()), want_label);
+  // The index name is shown as it is built, extension added.
+  const std::string want_name = "                 │         Index Name: MEMBMEMO.NTX ";
+  EXPECT_EQ(recorder_->names.back().substr(0, want_name.size()), want_name);
   EXPECT_EQ(StoredKey("MEMBMEMO.NTX"), "MEMBER");
   // The box goes, the table stays open.
   EXPECT_EQ(Row(12), "                              under the box");

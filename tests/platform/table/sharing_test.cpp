@@ -102,6 +102,41 @@ TEST_F(SharingTest, RecordLockRefusedUntilUnlockAndChangeSeen) {
   EXPECT_FALSE(b->LockRecord());
 }
 
+// Records are read as the file holds them now, also those another station
+// appended after this open last looked, far past what it had seen (wide
+// records, so a few of them are megabytes).
+TEST_F(SharingTest, MovingToARecordReadsTheOtherStationsBytes) {
+  const std::string path = dir_ / "wide";
+  WorkArea::Create(path, {{"TEXT", 'C', 60000, 0}}, kToday);
+  bool net;
+  auto a = Use(path, false, &net);
+  auto b = Use(path, false, &net);
+  ASSERT_TRUE(a && b);
+  ASSERT_TRUE(b->LockFile());
+  b->AppendBlank();
+  b->PutString(0, "first");
+  b->Unlock();
+  a->Goto(1);
+  EXPECT_EQ(a->Raw(0).substr(0, 6), "first ");
+  ASSERT_TRUE(b->LockFile());
+  b->Goto(1);
+  b->PutString(0, "changed");
+  for (int i = 2; i <= 60; ++i) {
+    b->AppendBlank();
+    b->PutString(0, "record " + std::to_string(i));
+  }
+  b->Unlock();
+  a->Goto(1);
+  EXPECT_EQ(a->Raw(0).substr(0, 8), "changed ");
+  for (uint32_t n : {2u, 30u, 60u}) {
+    a->Goto(n);
+    ASSERT_FALSE(a->Eof()) << n;
+    EXPECT_EQ(a->GetString(0).substr(0, 10), ("record " + std::to_string(n) + "   ").substr(0, 10));
+  }
+  a->Skip();
+  EXPECT_TRUE(a->Eof());
+}
+
 // Both writers add to one field under record locks; nothing may be lost.
 TEST_F(SharingTest, TwoWritersUnderRecordLocksLoseNothing) {
   std::string path = dir_ / "t";

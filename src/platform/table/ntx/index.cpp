@@ -11,6 +11,8 @@ using sys::ErrorKind;
 using sys::RunError;
 
 namespace {
+// Pages read together at most when one is missing (32 KB).
+constexpr uint32_t kReadAhead = 32;
 // Far above any real tree (a 2-key page still gives 3^40 entries); a deeper
 // walk means the pages form a cycle.
 constexpr size_t kMaxDepth = 40;
@@ -33,8 +35,10 @@ std::unique_ptr<Index> Index::Open(const std::string& path, const OpenOptions& o
   index->end_ = uint32_t(index->file_size_ / kPageSize * kPageSize);
   index->end_known_ = true;
   index->Page(index->header_.root);  // a broken root is reported at open
-  if (options.shared && options.lock_free_reads)
-    index->header_map_ = index->file_->MapHeader();
+  if (options.shared) {
+    index->header_view_ = index->file_->MapHeader();
+    if (options.lock_free_reads) index->header_map_ = index->header_view_;
+  }
   return index;
 }
 
@@ -76,14 +80,16 @@ void Index::Corrupt(const std::string& fault) const {
 
 void Index::Refresh() {
   uint8_t bytes[12];
-  if (!file_->Read(0, bytes, sizeof bytes)) Corrupt("file too short");
-  Header fresh = header_;
-  fresh.type = Get16(bytes);
-  fresh.version = Get16(bytes + 2);
-  fresh.root = Get32(bytes + 4);
-  fresh.free_head = Get32(bytes + 8);
-  if (fresh.SameVolatile(header_)) return;
+  if (header_view_) {
+    // Under the index lock no writer is half-way through these bytes, and
+    // the shared mapping shows what a read would return, without the call.
+    std::memcpy(bytes, header_view_, sizeof bytes);
+  } else if (!file_->Read(0, bytes, sizeof bytes)) {
+    Corrupt("file too short");
+  }
+  if (Unchanged(bytes)) return;
   // Another station changed the index: every cached page may be stale.
+  Header fresh = header_;
   file_size_ = file_->Size();
   std::string fault = DecodeVolatile(bytes, file_size_, &fresh);
   if (!fault.empty()) Corrupt(fault);
@@ -95,16 +101,42 @@ void Index::Refresh() {
 
 const uint8_t* Index::Page(uint32_t offset) {
   if (CachedPage* hit = cache_.Find(offset)) return hit->bytes;
-  if (cache_only_) throw CacheMiss{};
+  if (cache_only_) {
+    // A lock-free read needs a page from the file: that takes the lock. The
+    // pages it used so far are still good when the header is unchanged.
+    cache_only_ = false;
+    if (midway_hook_) midway_hook_();
+    file_->LockIndex(false);
+    locked_midway_ = true;
+    const uint64_t generation = generation_;
+    Refresh();
+    if (generation_ != generation) throw CacheMiss{};
+  }
   if (offset < kPageSize || offset % kPageSize != 0) Corrupt("bad page reference");
   if (offset + uint64_t(kPageSize) > limit() && shared_) file_size_ = file_->Size();
   if (offset + uint64_t(kPageSize) > limit()) Corrupt("page reference past end of file");
-  uint8_t buf[kPageSize];
-  if (!file_->Read(offset, buf, kPageSize)) Corrupt("page past end of file");
+  // The pages that follow come along in the same read, up to the next cached
+  // one: a pass in key order or a run of seeks wants them soon, and each
+  // read of the file costs a system call (and in shared use a lock).
+  uint32_t run = 1;
+  while (run < kReadAhead && offset + uint64_t(run + 1) * kPageSize <= file_size_ &&
+         !cache_.Contains(offset + run * kPageSize))
+    ++run;
+  read_buffer_.resize(size_t(run) * kPageSize);
+  uint8_t* buf = read_buffer_.data();
+  if (run > 1 && !file_->Read(offset, buf, size_t(run) * kPageSize)) run = 1;
+  if (run == 1 && !file_->Read(offset, buf, kPageSize)) Corrupt("page past end of file");
   std::string fault = CheckNode(geo_, buf, limit());
   if (!fault.empty()) Corrupt(fault + " in page at " + std::to_string(offset));
   CachedPage* page = cache_.Add(offset);
   std::memcpy(page->bytes, buf, kPageSize);
+  for (uint32_t i = 1; i < run; ++i) {
+    // Free or broken pages are left out; a reference to one is judged when
+    // it is read for itself.
+    const uint8_t* next = buf + size_t(i) * kPageSize;
+    if (!CheckNode(geo_, next, limit()).empty()) continue;
+    std::memcpy(cache_.Add(offset + i * kPageSize)->bytes, next, kPageSize);
+  }
   return page->bytes;
 }
 
@@ -132,6 +164,10 @@ void Index::LowerBound(std::string_view key, bool by_recno, uint32_t recno, Path
   uint32_t page = header_.root;
   for (;;) {
     Node n = ReadNode(page);
+    // The binary search below jumps around the page, each step waiting for
+    // the memory the previous one chose; asking for the whole page at once
+    // lets those fetches overlap.
+    for (uint32_t at = 64; at < kPageSize; at += 64) __builtin_prefetch(n.bytes() + at);
     int lo = 0, hi = n.count();
     while (lo < hi) {
       int mid = (lo + hi) / 2;

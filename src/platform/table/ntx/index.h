@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -42,8 +43,10 @@ struct OpenOptions {
   /// value those pages were read under, runs without the read lock: the
   /// cached pages are then exactly the last committed tree, so the answer is
   /// the one a locked read just before the next writer's commit would give.
-  /// Anything else takes the lock as usual. Saves the two lock system calls
-  /// that dominate a cached seek; off unless asked for.
+  /// A move that meets an uncached page takes the lock there and goes on
+  /// when the counter is still the same (the pages it used are then still
+  /// the committed tree), or starts again under the lock. Saves the two lock
+  /// system calls that dominate a cached seek; off unless asked for.
   bool lock_free_reads = false;
 };
 
@@ -98,15 +101,19 @@ class Index {
   /// Test hook: walks the whole tree and free list and returns the first
   /// broken rule (order, fill, leaf depth, page accounting), or "".
   std::string TEST_CheckStructure();
+  /// Test hook: runs when a lock-free read, having used cached pages, is
+  /// about to take the lock for a page it must read; lets a test put another
+  /// station's change exactly there.
+  void TEST_SetMidwayHook(std::function<void()> hook) { midway_hook_ = std::move(hook); }
 
  private:
   friend class Cursor;
   class ReadScope;
   class WriteScope;
-  struct CacheMiss {};  // thrown by Page() in a lock-free read
-  /// Runs a read-only operation: lock-free when allowed and every page it
-  /// needs is cached, else under the read lock. `op` must leave no trace
-  /// when it throws CacheMiss, since it then runs again.
+  struct CacheMiss {};  // thrown by Page() when a lock-free read must start again
+  /// Runs a read-only operation: lock-free when allowed while its pages are
+  /// cached, else under the read lock. `op` must leave no trace when it
+  /// throws CacheMiss, since it then runs again.
   template <typename Op>
   auto Read(Op&& op);
   struct Undo {
@@ -119,6 +126,11 @@ class Index {
 
   [[noreturn]] void Corrupt(const std::string& fault) const;
   void Refresh();
+  /// Whether header bytes 0..11 still say what header_ says.
+  bool Unchanged(const uint8_t* bytes) const {
+    return Get16(bytes) == header_.type && Get16(bytes + 2) == header_.version &&
+           Get32(bytes + 4) == header_.root && Get32(bytes + 8) == header_.free_head;
+  }
   uint64_t limit() const { return std::max(file_size_, uint64_t(end_)); }
 
   // Page access. Pointers stay valid until the operation ends.
@@ -163,7 +175,11 @@ class Index {
   bool shared_;
   bool read_only_;
   const uint8_t* header_map_ = nullptr;  // set when lock-free reads are allowed
-  bool cache_only_ = false;
+  const uint8_t* header_view_ = nullptr;  // shared use: the mapped header, read under the lock
+  bool cache_only_ = false;   // a lock-free read is running
+  bool locked_midway_ = false;  // ... and has taken the read lock at a page miss
+  std::vector<uint8_t> read_buffer_;  // pages read together
+  std::function<void()> midway_hook_;
   bool header_dirty_ = false;
   uint64_t file_size_ = 0;
   uint32_t end_ = 0;          // where the next page added at the end goes

@@ -100,22 +100,24 @@ auto Index::Read(Op&& op) {
   if (header_map_) {
     uint8_t now[12];
     std::memcpy(now, header_map_, sizeof now);
-    Header seen = header_;
-    seen.type = Get16(now);
-    seen.version = Get16(now + 2);
-    seen.root = Get32(now + 4);
-    seen.free_head = Get32(now + 8);
-    if (seen.SameVolatile(header_)) {
+    if (Unchanged(now)) {
+      cache_.Trim();
+      // Ends the attempt however it leaves: drops the lock a page miss took.
+      struct Attempt {
+        Index& index;
+        ~Attempt() {
+          index.cache_only_ = false;
+          if (index.locked_midway_) {
+            index.locked_midway_ = false;
+            index.file_->UnlockIndex();
+          }
+        }
+      } attempt{*this};
       cache_only_ = true;
       try {
-        auto result = op();
-        cache_only_ = false;
-        return result;
+        return op();
       } catch (const CacheMiss&) {
-        cache_only_ = false;
-      } catch (...) {
-        cache_only_ = false;
-        throw;
+        // Another station changed the index before our lock: run again.
       }
     }
   }

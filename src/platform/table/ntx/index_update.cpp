@@ -60,7 +60,7 @@ Node Index::WriteNode(uint32_t offset) {
   Page(offset);
   CachedPage* page = cache_.Find(offset);
   Journal(page, false);
-  page->dirty = true;
+  cache_.MarkDirty(page);
   return Node(geo_, page->bytes);
 }
 
@@ -81,7 +81,7 @@ void Index::Rollback() {
       cache_.Erase(it->offset);
     } else if (CachedPage* page = cache_.Find(it->offset)) {
       std::memcpy(page->bytes, it->before.get(), kPageSize);
-      page->dirty = it->was_dirty;
+      if (it->was_dirty) cache_.MarkDirty(page); else page->dirty = false;
     }
   }
   undo_.clear();
@@ -120,7 +120,7 @@ uint32_t Index::AllocPage() {
     page = cache_.Add(offset);
     Journal(page, true);
   }
-  page->dirty = true;
+  cache_.MarkDirty(page);
   Node(geo_, page->bytes).Format();
   return offset;
 }

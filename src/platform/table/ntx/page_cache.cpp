@@ -1,12 +1,13 @@
 #include "platform/table/ntx/page_cache.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace varn::ntx {
 
 CachedPage* PageCache::Add(uint32_t offset) {
   size_t n = offset / kPageSize;
-  if (n >= table_.size()) table_.resize(std::max(n + 1, table_.size() * 2), 0);
+  if (n >= table_.size()) table_.resize(std::max(n + 1, table_.size() * 2), nullptr);
   uint32_t frame;
   if (!spare_.empty()) {
     frame = spare_.back();
@@ -16,34 +17,50 @@ CachedPage* PageCache::Add(uint32_t offset) {
     frames_.push_back(std::make_unique<CachedPage>());
   }
   CachedPage* page = frames_[frame].get();
+  page->frame = frame;
   page->offset = offset;
   page->dirty = false;
   page->referenced = true;
   page->live = true;
-  table_[n] = frame + 1;
+  table_[n] = page;
   ++live_;
   return page;
 }
 
 void PageCache::Erase(uint32_t offset) {
   size_t n = offset / kPageSize;
-  if (n >= table_.size() || table_[n] == 0) return;
-  uint32_t frame = table_[n] - 1;
-  frames_[frame]->live = false;
-  spare_.push_back(frame);
-  table_[n] = 0;
+  if (n >= table_.size() || table_[n] == nullptr) return;
+  table_[n]->live = false;
+  spare_.push_back(table_[n]->frame);
+  table_[n] = nullptr;
   --live_;
 }
 
 void PageCache::WriteDirty() {
+  if (dirty_.empty()) return;
   std::vector<CachedPage*> dirty;
-  for (auto& p : frames_)
-    if (p->live && p->dirty) dirty.push_back(p.get());
+  dirty.reserve(dirty_.size());
+  for (CachedPage* p : dirty_)
+    if (p->live && p->dirty) dirty.push_back(p);
+  dirty_.clear();
   std::sort(dirty.begin(), dirty.end(),
             [](const CachedPage* a, const CachedPage* b) { return a->offset < b->offset; });
-  for (CachedPage* p : dirty) {
-    file_.Write(p->offset, p->bytes, kPageSize);
-    p->dirty = false;
+  dirty.erase(std::unique(dirty.begin(), dirty.end()), dirty.end());
+  std::vector<uint8_t> run;
+  for (size_t i = 0; i < dirty.size();) {
+    size_t j = i + 1;
+    while (j < dirty.size() && dirty[j]->offset == dirty[j - 1]->offset + kPageSize) ++j;
+    if (j == i + 1) {
+      file_.Write(dirty[i]->offset, dirty[i]->bytes, kPageSize);
+    } else {
+      // A split usually dirties pages side by side at the end of the file.
+      run.resize((j - i) * kPageSize);
+      for (size_t k = i; k < j; ++k)
+        std::memcpy(run.data() + (k - i) * kPageSize, dirty[k]->bytes, kPageSize);
+      file_.Write(dirty[i]->offset, run.data(), run.size());
+    }
+    for (size_t k = i; k < j; ++k) dirty[k]->dirty = false;
+    i = j;
   }
 }
 
@@ -53,7 +70,8 @@ void PageCache::Clear() {
     frames_[f]->live = false;
     spare_.push_back(f);
   }
-  std::fill(table_.begin(), table_.end(), 0);
+  std::fill(table_.begin(), table_.end(), nullptr);
+  dirty_.clear();
   live_ = 0;
 }
 

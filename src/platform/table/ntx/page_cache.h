@@ -2,7 +2,7 @@
 //
 // The cache knows nothing of the page format: the index reads and checks a
 // page before it hands it over. Lookups go through a table indexed by page
-// number (4 bytes per page of the file), and eviction is the clock
+// number (8 bytes per page of the file), and eviction is the clock
 // algorithm, so a hit costs no hashing and no list splicing. Pages are never
 // evicted behind the caller's back during an operation: the index calls
 // Trim() between operations, so pointers returned stay valid until then.
@@ -18,12 +18,15 @@
 
 namespace varn::ntx {
 
+// The bookkeeping comes first: it shares a cache line with the page's key
+// count and offset table, which every look at the page reads anyway.
 struct CachedPage {
-  uint8_t bytes[kPageSize];
   uint32_t offset = 0;
+  uint32_t frame = 0;
   bool dirty = false;
   bool referenced = false;  // used since the clock hand last passed
   bool live = false;
+  alignas(8) uint8_t bytes[kPageSize];
 };
 
 class PageCache {
@@ -35,16 +38,28 @@ class PageCache {
   /// The cached page at `offset`; nullptr if absent.
   CachedPage* Find(uint32_t offset) {
     size_t n = offset / kPageSize;
-    if (n >= table_.size() || table_[n] == 0) return nullptr;
-    CachedPage* page = frames_[table_[n] - 1].get();
+    if (n >= table_.size() || table_[n] == nullptr) return nullptr;
+    CachedPage* page = table_[n];
     page->referenced = true;
     return page;
+  }
+  /// Whether the page is cached, without counting it as used.
+  bool Contains(uint32_t offset) const {
+    size_t n = offset / kPageSize;
+    return n < table_.size() && table_[n] != nullptr;
   }
   /// Adds a page (bytes uninitialised, clean). REQUIRES: not cached.
   CachedPage* Add(uint32_t offset);
   /// Forgets a page without writing it.
   void Erase(uint32_t offset);
-  /// Writes every dirty page, in file order, and marks it clean.
+  /// Marks a cached page changed. Every change goes through here, so a
+  /// commit visits only the pages it dirtied, not the whole cache.
+  void MarkDirty(CachedPage* page) {
+    if (!page->dirty) dirty_.push_back(page);
+    page->dirty = true;
+  }
+  /// Writes every dirty page, in file order (neighbouring pages in one
+  /// write), and marks it clean.
   void WriteDirty();
   /// Forgets every page. REQUIRES: none dirty (or their changes abandoned).
   void Clear();
@@ -57,7 +72,11 @@ class PageCache {
   size_t capacity_;
   std::vector<std::unique_ptr<CachedPage>> frames_;
   std::vector<uint32_t> spare_;   // frames not in use
-  std::vector<uint32_t> table_;   // page number -> frame index + 1, 0 = not cached
+  std::vector<CachedPage*> table_;  // page number -> page, nullptr = not cached
+  // Pages marked dirty since the last WriteDirty(). Entries may since have
+  // been cleaned, evicted or reused for another page (and then listed
+  // again): WriteDirty() writes only what is live and dirty, once.
+  std::vector<CachedPage*> dirty_;
   size_t live_ = 0;
   size_t hand_ = 0;
 };

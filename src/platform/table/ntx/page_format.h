@@ -125,6 +125,7 @@ class Node {
  public:
   Node(const Geometry& g, uint8_t* page) : g_(&g), p_(page) {}
 
+  const uint8_t* bytes() const { return p_; }
   int count() const { return Get16(p_); }
   uint8_t* item(int i) const { return p_ + Get16(p_ + 2 + 2 * i); }
   uint32_t child(int i) const { return Get32(item(i)); }

@@ -113,6 +113,41 @@ TEST_P(NtxStationsTest, EachStationSeesTheOthersChanges) {
 
 INSTANTIATE_TEST_SUITE_P(LockFreeReads, NtxStationsTest, ::testing::Bool());
 
+// A lock-free move that must fetch a page takes the lock there. When another
+// station changed the tree just before, the pages the move already used are
+// stale: it must start again, never mix pages of two trees. The other
+// station rewrites every entry (new record numbers, pages freed and reused)
+// right at that moment, over and over, with the reader's cache so small that
+// its moves keep meeting missing pages.
+TEST(NtxSharedTest, LockFreeMoveStartsAgainAfterAChangeAtItsPageMiss) {
+  varn::testing::ScratchDir dir;
+  const uint32_t kCount = 150;
+  std::set<Entry> model;
+  for (uint32_t i = 0; i < kCount; ++i) model.insert({Key(i), i + 1});
+  testing::Build("T.NTX", {"KEYFIELD", 10, 0, false}, model);
+  auto reader = Index::Open("T.NTX", {.shared = true, .cache_pages = 3, .lock_free_reads = true});
+  auto writer = Index::Open("T.NTX", {.shared = true});
+  ASSERT_NE(reader, nullptr);
+  ASSERT_NE(writer, nullptr);
+  uint32_t base = 0;  // record number of Key(i) is base + i + 1
+  int changes = 0;
+  reader->TEST_SetMidwayHook([&] {
+    const uint32_t next = base + 1000;
+    for (uint32_t i = 0; i < kCount; ++i) ASSERT_TRUE(writer->Remove(Key(i), base + i + 1));
+    for (uint32_t i = 0; i < kCount; ++i) ASSERT_TRUE(writer->Insert(Key(i), next + i + 1));
+    base = next;
+    ++changes;
+  });
+  Cursor c(*reader);
+  for (uint32_t step = 0; step < 60; ++step) {
+    uint32_t k = step * 61 % kCount;
+    ASSERT_TRUE(c.Seek(Key(k))) << step;
+    ASSERT_EQ(c.recno(), base + k + 1) << step;
+  }
+  EXPECT_GT(changes, 0);
+  EXPECT_EQ(writer->TEST_CheckStructure(), "");
+}
+
 // Readers wait for the index lock byte that a writing station holds, taken
 // as an open-file-description lock, so even another open in this process
 // counts as another station.
