@@ -150,7 +150,9 @@ void LastReceipt(Session& s) {
   areas.Select(3);
   table::WorkArea& pay = areas.Current();
   pay.SetOrder(2);
-  if (pay.Seek(number)) {
+  // Without a member (an empty member table) there is no number to seek: an
+  // empty key would find the first payment of all and print a stranger's.
+  if (!number.empty() && pay.Seek(number)) {
     const int f_member = pay.FieldIndex("MEMBER");
     for (;;) {
       pay.Skip(1);

@@ -105,6 +105,15 @@ TEST_F(PaymentTest, LastReceiptIsTheMembersLastPayment) {
   EXPECT_EQ(found, 1);
 }
 
+TEST_F(PaymentTest, LastReceiptWithoutAMemberPrintsNothing) {
+  AddRecord(s(), 3, {{"PAYMENT", "3"}, {"MEMBER", "M-121"}, {"AMOUNT", "1"}});
+  s().areas().Select(1);
+  s().areas().Area(1)->GoTop();
+  ASSERT_TRUE(s().areas().Area(1)->Eof());
+  LastReceipt(s());
+  EXPECT_FALSE(std::filesystem::exists(Path("LPT1.OUT")));
+}
+
 // --- Notes and the text import ---------------------------------------------
 
 class NotesTest : public MemberTablesTest {
