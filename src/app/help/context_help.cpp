@@ -24,21 +24,6 @@ constexpr int kKeyWidth = 10;     // module, calling name and variable each
 constexpr const char* kHelpIndexKey = "MODULE+CALLPRG+HELPVAR";
 constexpr int kHelpArea = 9;
 
-std::string Trim(std::string_view t) {
-  size_t b = 0, e = t.size();
-  while (b < e && t[b] == ' ') ++b;
-  while (e > b && t[e - 1] == ' ') --e;
-  return std::string(t.substr(b, e - b));
-}
-
-std::string Pad(std::string_view t, size_t n) {
-  std::string r(t.substr(0, n));
-  r.resize(n, ' ');
-  return r;
-}
-
-void SayCentred(Session& s, int row, std::string_view text) { CENTER1(s, text, row); }
-
 // One text of a key page, in its colour.
 struct PageText {
   int row, col;
@@ -145,7 +130,7 @@ bool OpenHelpTable(Session& s) {
 bool FindOrAddRecord(Session& s, const std::string& callprg, const std::string& variable) {
   table::WorkArea& t = s.areas().Current();
   const std::string module = s.Text("D_MODULE");
-  const std::string key = Pad(module, kKeyWidth) + Pad(callprg, kKeyWidth) + Pad(variable, kKeyWidth);
+  const std::string key = PAD(module, kKeyWidth) + PAD(callprg, kKeyWidth) + PAD(variable, kKeyWidth);
   if (t.Seek(key)) return true;
   if (!F_APPEND(s)) return false;
   if (!LockCurrentRecord(s)) return false;
@@ -168,8 +153,8 @@ void DrawHelpScreen(Session& s, const std::string& callprg, const std::string& v
     return line;
   }() + "┤"));
   s.UseColour("INVERSE");
-  SayCentred(s, 1, term::Utf8ToCp437("▌ VARN HELP    Called by Program: ") + callprg +
-                       "   Variable: " + variable + term::Utf8ToCp437(" ▐"));
+  CENTER1(s, term::Utf8ToCp437("▌ VARN HELP    Called by Program: ") + callprg +
+                 "   Variable: " + variable + term::Utf8ToCp437(" ▐"), 1);
   s.UseColour("INVERSE2");
   con.ClearRect({22, 1, 22, 78});
   con.Say(22, 5, "Esc  (Exit)   Ctrl W (Save Changes)   F1 (Read Manual)");
@@ -245,8 +230,8 @@ void VARNHELP(Session& s, const std::string& callprg, int /*line*/, const std::s
   con.ClearRect({1, 0, 23, 79});
   con.Frame({1, 0, 23, 79}, term::FrameStyle::kSingle);
   s.UseColour("INVERSE");
-  SayCentred(s, 1, term::Utf8ToCp437("▌ VARN ") + Trim(s.Text("D_MODULE")) + " HELP     Program:" +
-                       callprg + "   Variable: " + variable + term::Utf8ToCp437(" ▐"));
+  CENTER1(s, term::Utf8ToCp437("▌ VARN ") + ALLTRIM(s.Text("D_MODULE")) + " HELP     Program:" +
+                 callprg + "   Variable: " + variable + term::Utf8ToCp437(" ▐"), 1);
   s.UseColour("CYAN");
   ShowKeyPage(s, callprg);
 
@@ -263,7 +248,7 @@ void VARNHELP(Session& s, const std::string& callprg, int /*line*/, const std::s
 
 int HELP_UDF(Session& s, int /*mode*/, int line, int column) {
   s.UseColour("INVERSE2");
-  s.con().Say(22, 68, Pad(std::to_string(line) + "/" + std::to_string(column), 10));
+  s.con().Say(22, 68, PAD(std::to_string(line) + "/" + std::to_string(column), 10));
   s.UseColour("WHITE");
   return ui::kEditDefault;
 }

@@ -2,17 +2,12 @@
 
 #include <algorithm>
 
+#include "app/shell/helpers.h"
+
 namespace varn::app::help {
 namespace {
 
 char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-std::string Trim(std::string_view t) {
-  size_t b = 0, e = t.size();
-  while (b < e && t[b] == ' ') ++b;
-  while (e > b && t[e - 1] == ' ') --e;
-  return std::string(t.substr(b, e - b));
-}
 
 // An entry naming a computer lab ("LAB" in capitals, "computer" in any case)
 // is the last one taken.
@@ -41,7 +36,7 @@ std::vector<std::string> ChapterList(std::string_view contents) {
     title = title.substr(0, title.find(kDots));
     // Lines end in CR LF; a lone LF ends a line as well.
     title = title.substr(0, std::min(title.find('\r'), title.find('\n')));
-    list.push_back(Trim(title));
+    list.push_back(ALLTRIM(title));
     if (IsLastEntry(list.back())) break;
     at = dots + 1;
   }

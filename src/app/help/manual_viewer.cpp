@@ -40,15 +40,6 @@ constexpr int kTabWidth = 8;
 constexpr int kFindWidth = 30;
 constexpr int kHelpArea = 9;
 
-std::string Trim(std::string_view t) {
-  size_t b = 0, e = t.size();
-  while (b < e && t[b] == ' ') ++b;
-  while (e > b && t[e - 1] == ' ') --e;
-  return std::string(t.substr(b, e - b));
-}
-
-void SayCentred(Session& s, int row, std::string_view text) { CENTER1(s, text, row); }
-
 class ManualViewer {
  public:
   explicit ManualViewer(Session& s) : s_(s), con_(s.con()) {}
@@ -173,7 +164,7 @@ void ManualViewer::KeyHelp() {
   con_.ClearRect({6, 2, 22, 77});
   con_.Frame({6, 2, 22, 77}, term::FrameStyle::kDouble);
   con_.ShowCursor(true);
-  con_.Say(7, 5, "While viewing the document for " + Trim(s_.Text("D_MODULE")) +
+  con_.Say(7, 5, "While viewing the document for " + ALLTRIM(s_.Text("D_MODULE")) +
                      " the keyboard is configured");
   con_.Say(8, 5, "as followed:");
   con_.Say(10, 11, "Esc        Exit");
@@ -193,7 +184,7 @@ void ManualViewer::KeyHelp() {
   con_.Say(13, 36, "INTRODUCTION");
   con_.Say(14, 36, "REPORTS");
   s_.UseColour("BINVERSE");
-  SayCentred(s_, 21, "Press any key to continue...");
+  CENTER1(s_, "Press any key to continue...", 21);
   con_.WaitKey(kKeyHelpWait);
   s_.UseColour("CYAN");
   con_.Restore(saved);
@@ -274,7 +265,7 @@ bool ManualViewer::ChapterOrSearch() {
   con_.ClearRect({3, 7, 21, 72});
   con_.Frame({3, 7, 21, 72}, term::FrameStyle::kDouble);
   s_.UseColour("INVERSE");
-  SayCentred(s_, 3, term::Utf8ToCp437("▌ Select Chapter or Find A String ▐"));
+  CENTER1(s_, term::Utf8ToCp437("▌ Select Chapter or Find A String ▐"), 3);
   s_.UseColour("RBLINK");
   con_.Say(13, 35, "Standby!");
   const int64_t p = pos_;
@@ -309,7 +300,7 @@ bool ManualViewer::ChapterOrSearch() {
     search_ = help::kChapterMark + chapters_[static_cast<size_t>(choice - 1)];
   }
   con_.Restore(saved);
-  search_ = Trim(search_);
+  search_ = ALLTRIM(search_);
   s_.UseColour("CYAN");
   if (!escaped && !search_.empty()) Search(search_, from, p);
   return true;
@@ -324,7 +315,7 @@ void ManualViewer::Run() {
   Clear();
   s_.SetFlag("CC_HELP", false);
 
-  const std::string name = Trim(s_.Text("D_MODULE")) + ".DOC";
+  const std::string name = ALLTRIM(s_.Text("D_MODULE")) + ".DOC";
   file_ = sys::ByteFile::Open(name);
   if (file_.is_open()) {
     // First screen: blocks until the text reaches row 7, then one more.
