@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/shell/helpers.h"
 #include "platform/expr/picture.h"
 #include "platform/expr/value.h"
 #include "platform/sys/date.h"
@@ -58,22 +59,14 @@ MemberInfo CurrentMember(Session& s) {
   return a == nullptr ? MemberInfo{} : ReadMember(*a);
 }
 
-std::string Trim(std::string_view text) {
-  const size_t b = text.find_first_not_of(' ');
-  if (b == std::string_view::npos) return {};
-  return std::string(text.substr(b, text.find_last_not_of(' ') - b + 1));
-}
+std::string Trim(std::string_view text) { return ALLTRIM(text); }
 
 std::string TrimRight(std::string_view text) {
   const size_t e = text.find_last_not_of(' ');
   return e == std::string_view::npos ? std::string() : std::string(text.substr(0, e + 1));
 }
 
-std::string Fit(std::string_view text, int width) {
-  std::string out(text.substr(0, static_cast<size_t>(width)));
-  out.resize(static_cast<size_t>(width), ' ');
-  return out;
-}
+std::string Fit(std::string_view text, int width) { return PAD(text, width); }
 
 std::string Amount(double value) {
   return expr::Transform(expr::Value::Number(value, 2), "9999999.99");

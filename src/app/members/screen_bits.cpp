@@ -29,9 +29,6 @@ std::string TrimRight(std::string_view text) {
   return end == std::string_view::npos ? std::string() : std::string(text.substr(0, end + 1));
 }
 
-std::string Trim(std::string_view text) {
-  const size_t begin = text.find_first_not_of(' ');
-  return begin == std::string_view::npos ? std::string() : TrimRight(text.substr(begin));
-}
+std::string Trim(std::string_view text) { return ALLTRIM(text); }
 
 }  // namespace varn::app::member_screen

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/shell/helpers.h"
 #include "platform/sys/files.h"
 #include "platform/sys/path.h"
 #include "platform/table/mem_file.h"
@@ -34,12 +35,6 @@ const std::array<const char*, 18> kColourNames = {
     "MBLINK",  "GBLINK",   "YBLINK",    "CBLINK",   "GREEN",    "MAGENTA"};
 
 namespace {
-
-std::string Pad(std::string_view text, size_t width) {
-  std::string s(text.substr(0, width));
-  s.resize(width, ' ');
-  return s;
-}
 
 // The three colour sets, in the order of kColourNames: bright, normal, and
 // the monochrome standard/enhanced pair.
@@ -88,10 +83,10 @@ void PUBLIC(Session& s) {
 }
 
 void SetDefaultSettings(Session& s) {
-  s.SetText("D_NAME", Pad("Your Organization", 30));
-  s.SetText("D_ADDR1", Pad("Attn: Memberships", 30));
-  s.SetText("D_ADDR2", Pad("P.O. Box 5555", 30));
-  s.SetText("D_CITY", Pad("Anycity, FL 555555-5555", 30));
+  s.SetText("D_NAME", PAD("Your Organization", 30));
+  s.SetText("D_ADDR1", PAD("Attn: Memberships", 30));
+  s.SetText("D_ADDR2", PAD("P.O. Box 5555", 30));
+  s.SetText("D_CITY", PAD("Anycity, FL 555555-5555", 30));
   s.SetText("D_TELE", "800-555-5555  ");
   s.SetText("D_MEMBER", "1ST-MEMBER");
   s.SetNum("D_DAY", 0);
