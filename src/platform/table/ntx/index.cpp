@@ -157,6 +157,39 @@ void Index::CheckDepth(const Path& path) const {
   if (path.size() > kMaxDepth) Corrupt("page cycle");
 }
 
+// Slot of the first entry above (key, recno), or with `after_equal` false the
+// first not below it.
+int Index::FindSlot(Node n, std::string_view key, uint32_t recno, bool by_recno,
+                    bool after_equal) const {
+  int lo = 0, hi = n.count();
+  while (lo < hi) {
+    int mid = (lo + hi) / 2;
+    int c = CompareEntry(n, mid, key, recno, by_recno);
+    if (c < 0 || (after_equal && c == 0)) lo = mid + 1; else hi = mid;
+  }
+  return lo;
+}
+
+void Index::DescendFirst(uint32_t page, Path* path) {
+  for (;;) {
+    Node n = ReadNode(page);
+    path->push_back({page, 0});
+    CheckDepth(*path);
+    if (n.leaf()) break;
+    page = n.child(0);
+  }
+}
+
+void Index::DescendLast(uint32_t page, Path* path) {
+  for (;;) {
+    Node n = ReadNode(page);
+    path->push_back({page, n.count()});
+    CheckDepth(*path);
+    if (n.leaf()) break;
+    page = n.child(n.count());
+  }
+}
+
 // Positions `path` on the first entry not below (key, recno); `key` may be
 // shorter than the key size and then compares as a prefix.
 void Index::LowerBound(std::string_view key, bool by_recno, uint32_t recno, Path* path) {
@@ -168,11 +201,7 @@ void Index::LowerBound(std::string_view key, bool by_recno, uint32_t recno, Path
     // the memory the previous one chose; asking for the whole page at once
     // lets those fetches overlap.
     for (uint32_t at = 64; at < kPageSize; at += 64) __builtin_prefetch(n.bytes() + at);
-    int lo = 0, hi = n.count();
-    while (lo < hi) {
-      int mid = (lo + hi) / 2;
-      if (CompareEntry(n, mid, key, recno, by_recno) < 0) lo = mid + 1; else hi = mid;
-    }
+    const int lo = FindSlot(n, key, recno, by_recno, /*after_equal=*/false);
     path->push_back({page, lo});
     CheckDepth(*path);
     if (n.leaf()) break;
@@ -207,27 +236,13 @@ bool Index::Locate(std::string_view key, uint32_t recno, Path* path) {
 
 void Index::First(Path* path) {
   path->clear();
-  uint32_t page = header_.root;
-  for (;;) {
-    Node n = ReadNode(page);
-    path->push_back({page, 0});
-    CheckDepth(*path);
-    if (n.leaf()) break;
-    page = n.child(0);
-  }
+  DescendFirst(header_.root, path);
   PopPastEnd(path);
 }
 
 void Index::Last(Path* path) {
   path->clear();
-  uint32_t page = header_.root;
-  for (;;) {
-    Node n = ReadNode(page);
-    path->push_back({page, n.count()});
-    CheckDepth(*path);
-    if (n.leaf()) break;
-    page = n.child(n.count());
-  }
+  DescendLast(header_.root, path);
   path->back().idx--;
   if (path->back().idx < 0) PopBeforeStart(path);
 }
@@ -240,14 +255,7 @@ void Index::Next(Path* path) {
     PopPastEnd(path);
     return;
   }
-  uint32_t page = n.child(++top.idx);
-  for (;;) {
-    Node c = ReadNode(page);
-    path->push_back({page, 0});
-    CheckDepth(*path);
-    if (c.leaf()) break;
-    page = c.child(0);
-  }
+  DescendFirst(n.child(++top.idx), path);
   PopPastEnd(path);
 }
 
@@ -258,14 +266,7 @@ void Index::Prev(Path* path) {
     if (--top.idx < 0) PopBeforeStart(path);
     return;
   }
-  uint32_t page = n.child(top.idx);
-  for (;;) {
-    Node c = ReadNode(page);
-    path->push_back({page, c.count()});
-    CheckDepth(*path);
-    if (c.leaf()) break;
-    page = c.child(c.count());
-  }
+  DescendLast(n.child(top.idx), path);
   if (--path->back().idx < 0) PopBeforeStart(path);
 }
 

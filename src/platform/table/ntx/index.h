@@ -156,6 +156,11 @@ class Index {
   void PopPastEnd(Path* path);
   void PopBeforeStart(Path* path);
   void CheckDepth(const Path& path) const;
+  int FindSlot(Node n, std::string_view key, uint32_t recno, bool by_recno, bool after_equal) const;
+  // Appends the frames from `page` down its leftmost (rightmost) edge to a
+  // leaf, each frame at its first entry (past its last).
+  void DescendFirst(uint32_t page, Path* path);
+  void DescendLast(uint32_t page, Path* path);
 
   // Changes.
   void InsertAt(Path* path, uint32_t left, uint32_t right, uint32_t recno, const char* key);

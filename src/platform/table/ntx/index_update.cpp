@@ -31,11 +31,7 @@ bool Index::Insert(std::string_view key_in, uint32_t recno) {
   uint32_t page = header_.root;
   for (;;) {
     Node n = ReadNode(page);
-    int lo = 0, hi = n.count();
-    while (lo < hi) {
-      int mid = (lo + hi) / 2;
-      if (CompareEntry(n, mid, key, recno, true) <= 0) lo = mid + 1; else hi = mid;
-    }
+    const int lo = FindSlot(n, key, recno, /*by_recno=*/true, /*after_equal=*/true);
     path.push_back({page, lo});
     CheckDepth(path);
     if (n.leaf()) break;
@@ -203,14 +199,7 @@ void Index::RemoveAt(Path* path) {
   if (!n.leaf()) {
     // An interior entry is replaced by its predecessor, the last entry of the
     // rightmost leaf under its left child; that leaf loses the entry instead.
-    uint32_t page = n.child(top.idx);
-    for (;;) {
-      Node c = ReadNode(page);
-      path->push_back({page, c.count()});
-      CheckDepth(*path);
-      if (c.leaf()) break;
-      page = c.child(c.count());
-    }
+    DescendLast(n.child(top.idx), path);
     Node leaf = ReadNode(path->back().page);
     if (leaf.count() == 0) Corrupt("empty leaf page");
     path->back().idx = leaf.count() - 1;
