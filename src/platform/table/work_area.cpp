@@ -117,6 +117,14 @@ void WorkArea::GoTop() {
 }
 
 void WorkArea::GoBottom() {
+  LoadLastVisible();
+  bof_ = eof_;
+  Moved();
+}
+
+// The last record in order that passes the filter, or end of file when none
+// does.
+void WorkArea::LoadLastVisible() {
   Load(LastInOrder());
   while (!eof_ && !Visible()) {
     uint32_t prev = PrevInOrder(recno_);
@@ -126,8 +134,6 @@ void WorkArea::GoBottom() {
     }
     Load(prev);
   }
-  bof_ = eof_;
-  Moved();
 }
 
 void WorkArea::Goto(uint32_t n) {
@@ -154,15 +160,7 @@ void WorkArea::Skip(long n) {
   for (; n < 0; ++n) {
     if (eof_) {
       // Back from end of file: the last record.
-      Load(LastInOrder());
-      while (!eof_ && !Visible()) {
-        uint32_t prev = PrevInOrder(recno_);
-        if (prev == 0) {
-          LoadPhantom();
-          break;
-        }
-        Load(prev);
-      }
+      LoadLastVisible();
       if (eof_) {
         bof_ = true;
         break;

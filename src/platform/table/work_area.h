@@ -185,6 +185,7 @@ class WorkArea {
   WorkArea() = default;
   void Load(uint32_t n);
   void LoadPhantom();
+  void LoadLastVisible();
   void Flush();
   void RequireWrite();
   void RequireExclusive(const char* what);
