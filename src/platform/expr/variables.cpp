@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/sys/directory.h"
 #include "platform/sys/error.h"
 
 namespace varn::expr {
@@ -9,26 +10,6 @@ namespace varn::expr {
 namespace {
 
 char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
-
-// Glob match of already upper-cased strings; '*' any run, '?' one character.
-bool Glob(std::string_view name, std::string_view pattern) {
-  size_t n = 0, p = 0, star = std::string_view::npos, mark = 0;
-  while (n < name.size()) {
-    if (p < pattern.size() && (pattern[p] == '?' || pattern[p] == name[n])) {
-      ++n, ++p;
-    } else if (p < pattern.size() && pattern[p] == '*') {
-      star = p++;
-      mark = n;
-    } else if (star != std::string_view::npos) {
-      p = star + 1;
-      n = ++mark;
-    } else {
-      return false;
-    }
-  }
-  while (p < pattern.size() && pattern[p] == '*') ++p;
-  return p == pattern.size();
-}
 
 }  // namespace
 
@@ -39,9 +20,7 @@ std::string NormalizeName(std::string_view name) {
 }
 
 bool NameMatches(std::string_view name, std::string_view pattern) {
-  std::string upper_pattern(pattern);
-  for (char& c : upper_pattern) c = Upper(c);
-  return Glob(NormalizeName(name), upper_pattern);
+  return sys::MatchesWildcard(pattern, NormalizeName(name));
 }
 
 VariableStore::VariableStore() = default;

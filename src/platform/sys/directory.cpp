@@ -12,8 +12,17 @@ namespace {
 
 char Fold(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
 
-// Plain wildcard match with backtracking over the last "*".
-bool Glob(std::string_view p, std::string_view s) {
+bool Less(const DirEntry& a, const DirEntry& b) {
+  return std::lexicographical_compare(
+      a.name.begin(), a.name.end(), b.name.begin(), b.name.end(),
+      [](char x, char y) { return static_cast<unsigned char>(Fold(x)) < static_cast<unsigned char>(Fold(y)); });
+}
+
+}  // namespace
+
+// Backtracks over the last "*" only: enough, as any earlier star can already
+// absorb whatever the later one would.
+bool MatchesWildcard(std::string_view p, std::string_view s) {
   size_t pi = 0, si = 0, star = std::string_view::npos, mark = 0;
   while (si < s.size()) {
     if (pi < p.size() && (p[pi] == '?' || Fold(p[pi]) == Fold(s[si]))) {
@@ -30,21 +39,13 @@ bool Glob(std::string_view p, std::string_view s) {
   return pi == p.size();
 }
 
-bool Less(const DirEntry& a, const DirEntry& b) {
-  return std::lexicographical_compare(
-      a.name.begin(), a.name.end(), b.name.begin(), b.name.end(),
-      [](char x, char y) { return static_cast<unsigned char>(Fold(x)) < static_cast<unsigned char>(Fold(y)); });
-}
-
-}  // namespace
-
 bool MatchesDosPattern(std::string_view pattern, std::string_view name) {
   if (pattern == "*.*") return true;
   if (!pattern.empty() && pattern.back() == '.') {
     if (name.find('.') != std::string_view::npos) return false;
     pattern.remove_suffix(1);
   }
-  return Glob(pattern, name);
+  return MatchesWildcard(pattern, name);
 }
 
 std::vector<DirEntry> ListDirectory(std::string_view dos_pattern, bool include_directories) {

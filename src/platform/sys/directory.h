@@ -23,6 +23,10 @@ struct DirEntry {
 /// pattern ending in "." ("*.") matches only names without one.
 bool MatchesDosPattern(std::string_view pattern, std::string_view name);
 
+/// The plain wildcard match under MatchesDosPattern, without its "*.*" and
+/// trailing "." rules: "*" any run, "?" any one character, ASCII case ignored.
+bool MatchesWildcard(std::string_view pattern, std::string_view name);
+
 /// The entries matching a DOS pattern such as "*.DBF", "\VARN\M?.TXT" or
 /// "L:\DATA\" (a bare directory lists "*.*"). The directory part is resolved
 /// like any DOS name. Hidden entries (names starting with ".") are left out,
