@@ -20,10 +20,6 @@
 namespace varn::app {
 namespace {
 
-std::string Upper(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
-}
 std::string Lower(std::string text) {
   for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return text;
@@ -93,7 +89,7 @@ void PrintInvoice(Session& s, int64_t number, double amount, const std::string& 
 
   PrintJob job(s, s.Text("D_IPORT"));
   for (int copy = 0; copy < copies; ++copy) {
-    job.Centred(1, Upper(title));
+    job.Centred(1, UPPER(title));
     job.At(0, 60, title + " #: " + std::to_string(number));
     const bool addr2 = PrintLetterhead(s, job, 3);
     job.Centred(1, Trim(s.Text("D_TELE")));
@@ -137,7 +133,7 @@ void INVOICE(Session& s, bool reprint) {
   con.Frame(term::Rect{1, 0, 24, 79}, term::FrameStyle::kDouble);
   con.Frame(term::Rect{11, 18, 14, 62}, term::FrameStyle::kDouble);
   s.UseColour("INVERSE");
-  CENTER1(s, term::Utf8ToCp437("▌ CREATE " + Upper(title) + " ▐"), 1);
+  CENTER1(s, term::Utf8ToCp437("▌ CREATE " + UPPER(title) + " ▐"), 1);
 
   s.UseColour("GREEN");
   const char* labels[] = {"    Last Payment:", "Next Payment Due:", "            Dues:",

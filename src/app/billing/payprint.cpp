@@ -1,9 +1,9 @@
 // The payment receipt.
-#include <cctype>
 #include <string>
 
 #include "app/billing/print_blocks.h"
 #include "app/members/member_actions.h"
+#include "app/shell/helpers.h"
 #include "platform/sys/date.h"
 
 namespace varn::app {
@@ -25,9 +25,7 @@ void PAYPRINT(Session& s) {
 
   PrintJob job(s, s.Text("D_PPORT"));
   for (int copy = 0; copy < copies; ++copy) {
-    std::string upper = title;
-    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    job.Centred(1, upper + " RECEIPT");
+    job.Centred(1, UPPER(title) + " RECEIPT");
     const bool addr2 = PrintLetterhead(s, job, 6);
     job.At(1, 1, "Receipt #: " + std::to_string(number));
     job.Centred(0, Trim(s.Text("D_TELE")));

@@ -22,11 +22,6 @@ int CentredColumn(int width, size_t length) {
   return col < 0 ? 0 : col;
 }
 
-std::string Upper(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
-}
-
 }  // namespace
 
 void CENTER1(Session& s, std::string_view text, int row) {
@@ -43,6 +38,12 @@ std::string PAD(std::string_view text, int length) {
   std::string padded(text.substr(0, static_cast<size_t>(length)));
   padded.resize(static_cast<size_t>(length), ' ');
   return padded;
+}
+
+std::string UPPER(std::string_view text) {
+  std::string upper(text);
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return upper;
 }
 
 std::string ALLTRIM(std::string_view text) {
@@ -143,14 +144,14 @@ int64_t FILESZ(std::string_view file) { return sys::FileSize(file); }
 int32_t FIL_DATE(std::string_view file) { return sys::FileDate(file); }
 
 bool OKFILE(Session& s) {
-  std::string name = Upper(ALLTRIM(s.Text("THEDB")));
+  std::string name = UPPER(ALLTRIM(s.Text("THEDB")));
   if (name.empty()) return false;
   return sys::FileExists(name) || sys::FileExists(name + ".DBF");
 }
 
 bool ISDBF(std::string_view file) {
   std::string name(file);
-  if (Upper(name).find(".DBF") == std::string::npos) name += ".DBF";
+  if (UPPER(name).find(".DBF") == std::string::npos) name += ".DBF";
   sys::ByteFile f = sys::ByteFile::Open(name, sys::FileAccess::kRead);
   if (!f.is_open()) return false;
   std::string first = f.Read(1);

@@ -20,6 +20,7 @@ void PCENTER1(Session& s, std::string_view text, int offset, int page_width);
 /// Pads with blanks or cuts to exactly `length`.
 std::string PAD(std::string_view text, int length);
 std::string ALLTRIM(std::string_view text);
+std::string UPPER(std::string_view text);
 /// One tone: Hz and ticks of 1/18.2 s.
 void TTONE(Session& s, double hz, double ticks);
 void SHOW_INS2(Session& s);
