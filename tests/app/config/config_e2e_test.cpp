@@ -14,35 +14,17 @@
 
 #include "platform/expr/variables.h"
 #include "platform/table/mem_file.h"
+#include "tui_drive_support.h"
 
 namespace {
 
-std::string Quote(const std::string& s) {
-  std::string out = "'";
-  for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
-
-std::string Capture(const std::string& command, int* status) {
-  std::string out;
-  FILE* p = popen(command.c_str(), "r");
-  if (p == nullptr) return out;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-  int rc = pclose(p);
-  *status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-  return out;
-}
+using varn::e2e::Capture;
+using varn::e2e::Quote;
 
 class ConfigFirstRunE2E : public testing::Test {
  protected:
   void SetUp() override {
-    if (const char* env = std::getenv("VARN_TUI_DRIVE")) {
-      driver_ = env;
-    } else if (access("/work/shared/tools/tui-drive", X_OK) == 0) {
-      driver_ = "/work/shared/tools/tui-drive";
-    }
+    driver_ = varn::e2e::FindTuiDriver();
     if (driver_.empty() || std::system("command -v tmux >/dev/null 2>&1") != 0)
       GTEST_SKIP() << "tmux or tui-drive not available";
     char tmpl[] = "/tmp/varncfg.XXXXXX";

@@ -12,32 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "tui_drive_support.h"
+
 namespace {
 
-std::string Quote(const std::string& s) {
-  std::string out = "'";
-  for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
-
-// Runs a command; returns its standard output, `status` gets the exit status.
-std::string Capture(const std::string& command, int* status = nullptr) {
-  std::string out;
-  FILE* p = popen(command.c_str(), "r");
-  if (p == nullptr) return out;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-  int rc = pclose(p);
-  if (status) *status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-  return out;
-}
-
-std::string FindDriver() {
-  if (const char* env = std::getenv("VARN_TUI_DRIVE")) return env;
-  const char* kUsual = "/work/shared/tools/tui-drive";
-  return access(kUsual, X_OK) == 0 ? kUsual : "";
-}
+using varn::e2e::Capture;
+using varn::e2e::Quote;
 
 struct KeyCase {
   const char* name;  // as tui-drive spells it
@@ -59,7 +39,7 @@ const std::vector<KeyCase> kKeys = {
 class TerminalE2E : public testing::TestWithParam<const char*> {
  protected:
   void SetUp() override {
-    driver_ = FindDriver();
+    driver_ = varn::e2e::FindTuiDriver();
     if (driver_.empty() || std::system("command -v tmux >/dev/null 2>&1") != 0)
       GTEST_SKIP() << "tmux or tui-drive not available";
     session_ = "varn-e2e-" + std::to_string(getpid()) + "-" + GetParam();
