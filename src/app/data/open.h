@@ -20,6 +20,10 @@ bool FOPENDB(Session& s);
 /// Appends a blank record to the selected table under the file lock, with
 /// retries; the new record is current and unlocked. False when refused.
 bool F_APPEND(Session& s);
+/// The file lock of the selected table with the append's retries: one
+/// request, then up to five more a second apart, row 24 saying what is
+/// awaited and each attempt counted as a console line. False when refused.
+bool LockFileWithRetries(Session& s);
 /// Builds an index with the progress box; the table is opened shared in the
 /// selected area. The stored key text is `key` exactly.
 bool CINDEX(Session& s, const std::string& table, const std::string& index_file,

@@ -49,16 +49,20 @@ bool USE_NET(Session& s, const std::string& table, bool exclusive, int tries) {
 bool F_APPEND(Session& s) {
   VARN_PROC(s, "F_APPEND");
   table::WorkArea& t = s.areas().Current();
-  auto append = [&t] {
-    t.AppendBlank();
-    t.Unlock();
-    return true;
-  };
-  if (t.LockFile()) return append();
+  if (!LockFileWithRetries(s)) return false;
+  t.AppendBlank();
+  t.Unlock();
+  return true;
+}
+
+bool LockFileWithRetries(Session& s) {
+  table::WorkArea& t = s.areas().Current();
+  if (t.LockFile()) return true;
   term::Console& con = s.con();
-  term::SavedRegion row24 = con.Save(kRow24);
+  const term::SavedRegion row24 = con.Save(kRow24);
   con.ClearRect(kRow24);
   con.Say(24, 0, "Trying to Lock the file and add a blank record...");
+  con.SetCursor(24, 49);
   // One request above, at most five more here: the last after the fourth pause.
   int attempts = 0;
   bool held = false;
@@ -70,8 +74,7 @@ bool F_APPEND(Session& s) {
     con.Tone(2323, 1);
   }
   con.Restore(row24);
-  if (held) return append();
-  return false;
+  return held;
 }
 
 bool LockCurrentRecord(Session& s) {
