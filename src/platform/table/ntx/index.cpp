@@ -99,6 +99,15 @@ void Index::Refresh() {
   ++generation_;
 }
 
+void Index::RefreshUnderNewLock() {
+  try {
+    Refresh();
+  } catch (...) {
+    file_->UnlockIndex();
+    throw;
+  }
+}
+
 const uint8_t* Index::Page(uint32_t offset) {
   if (CachedPage* hit = cache_.Find(offset)) return hit->bytes;
   if (cache_only_) {

@@ -126,6 +126,9 @@ class Index {
 
   [[noreturn]] void Corrupt(const std::string& fault) const;
   void Refresh();
+  // Refresh() right after a scope took the index lock: the lock is let go
+  // when it throws, as the scope's destructor will not run.
+  void RefreshUnderNewLock();
   /// Whether header bytes 0..11 still say what header_ says.
   bool Unchanged(const uint8_t* bytes) const {
     return Get16(bytes) == header_.type && Get16(bytes + 2) == header_.version &&

@@ -22,14 +22,7 @@ class Index::ReadScope {
     if (!index_.shared_) return;
     index_.file_->LockIndex(false);
     locked_ = true;
-    if (refresh) {
-      try {
-        index_.Refresh();
-      } catch (...) {
-        index_.file_->UnlockIndex();
-        throw;
-      }
-    }
+    if (refresh) index_.RefreshUnderNewLock();
   }
   ~ReadScope() {
     if (locked_) index_.file_->UnlockIndex();
@@ -51,12 +44,7 @@ class Index::WriteScope {
     if (index_.shared_) {
       index_.file_->LockIndex(true);
       locked_ = true;
-      try {
-        index_.Refresh();
-      } catch (...) {
-        index_.file_->UnlockIndex();
-        throw;
-      }
+      index_.RefreshUnderNewLock();
     }
     index_.undo_.clear();
     index_.undo_header_ = index_.header_;
