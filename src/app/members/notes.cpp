@@ -7,6 +7,7 @@
 #include "app/data/open.h"
 #include "app/members/member_actions.h"
 #include "app/members/members.h"
+#include "app/members/screen_bits.h"
 #include "app/shell/helpers.h"
 #include "platform/sys/files.h"
 #include "platform/sys/path.h"
@@ -139,13 +140,8 @@ void MemberNotes(Session& s) {
   term::Console& con = s.con();
   term::Keyboard& kb = con.keyboard();
   const term::SavedRegion saved = con.Save(term::Rect{8, 0, 24, 79});
-  const std::string colour = s.UseColour("BLUE");
-  con.ClearRect(term::Rect{9, 1, 18, 78});
-  s.UseColour("INVERSE1");
-  con.ClearRect(term::Rect{20, 1, 22, 78});
-  con.Say(20, 2, "Esc (ABORT & Exit)   Ctrl W (SAVE & Exit)   F1 (Help)   F2 (Import)");
-  s.UseColour("INVERSE");
-  con.Say(20, 23, "Ctrl W");
+  const std::string colour = member_screen::DrawActionPanel(
+      s, "Esc (ABORT & Exit)   Ctrl W (SAVE & Exit)   F1 (Help)   F2 (Import)", 23, "Ctrl W");
   CENTER1(s, term::Utf8ToCp437("▌ EDIT MEMBER NOTES ▐"), 8);
 
   XKEY_NORM(s);

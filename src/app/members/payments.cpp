@@ -7,6 +7,7 @@
 #include "app/members/append_lock.h"
 #include "app/members/members.h"
 #include "app/members/payments.h"
+#include "app/members/screen_bits.h"
 #include "app/shell/helpers.h"
 #include "platform/term/keys.h"
 #include "platform/ui/entry_binding.h"
@@ -95,13 +96,8 @@ void PaymentEntry(Session& s) {
   term::Console& con = s.con();
   if (s.areas().Area(1) == nullptr || s.areas().Area(1)->Eof()) return;
   const term::SavedRegion saved = con.SaveAll();
-  const std::string colour = s.UseColour("BLUE");
-  con.ClearRect(term::Rect{9, 1, 18, 78});
-  s.UseColour("INVERSE1");
-  con.ClearRect(term::Rect{20, 1, 22, 78});
-  con.Say(20, 2, "Esc (Exit)   F1 (Help)   PgUp/PgDn (Save & Exit)");
-  s.UseColour("INVERSE");
-  con.Say(20, 27, "PgUp/PgDn");
+  const std::string colour = member_screen::DrawActionPanel(
+      s, "Esc (Exit)   F1 (Help)   PgUp/PgDn (Save & Exit)", 27, "PgUp/PgDn");
   s.UseColour("BLUE");
 
   const MemberInfo m = CurrentMember(s);

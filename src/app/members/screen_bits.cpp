@@ -31,4 +31,16 @@ std::string TrimRight(std::string_view text) {
 
 std::string Trim(std::string_view text) { return ALLTRIM(text); }
 
+std::string DrawActionPanel(Session& s, std::string_view help, int key_col, std::string_view key) {
+  term::Console& con = s.con();
+  std::string previous = s.UseColour("BLUE");
+  con.ClearRect(term::Rect{9, 1, 18, 78});
+  s.UseColour("INVERSE1");
+  con.ClearRect(term::Rect{20, 1, 22, 78});
+  con.Say(20, 2, help);
+  s.UseColour("INVERSE");
+  con.Say(20, key_col, key);
+  return previous;
+}
+
 }  // namespace varn::app::member_screen

@@ -31,6 +31,11 @@ std::string Fit(std::string_view text, int length);
 std::string TrimRight(std::string_view text);
 std::string Trim(std::string_view text);
 
+/// The lower panel of the member actions: rows 9 to 18 cleared in BLUE, the
+/// help rows 20 to 22 in INVERSE1 with `help` on row 20 and its `key` written
+/// again in INVERSE at `key_col`. Returns the colour that was set before.
+std::string DrawActionPanel(Session& s, std::string_view help, int key_col, std::string_view key);
+
 }  // namespace varn::app::member_screen
 
 #endif  // VARN_APP_MEMBERS_SCREEN_BITS_H_
