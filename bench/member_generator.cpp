@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/data/table_layouts.h"
 #include "platform/sys/date.h"
 #include "platform/table/field.h"
 #include "platform/table/work_area.h"
@@ -61,16 +62,7 @@ std::string Phone(uint64_t a, uint64_t b, uint64_t c) {
 }  // namespace
 
 void WriteMemberTable(const std::string& path, uint32_t rows, int32_t today) {
-  using table::FieldDef;
-  const std::vector<FieldDef> fields = {
-      {"MEMBER", 'C', 12, 0},   {"NAME", 'C', 30, 0},     {"FIRSTNAME", 'C', 15, 0},
-      {"ADDRESS1", 'C', 30, 0}, {"ADDRESS2", 'C', 30, 0}, {"CITY", 'C', 22, 0},
-      {"STATE", 'C', 2, 0},     {"ZIP", 'C', 10, 0},      {"PHONE1", 'C', 14, 0},
-      {"PHONE2", 'C', 14, 0},   {"DATE", 'D', 8, 0},      {"LASTDATE", 'D', 8, 0},
-      {"NEXTDATE", 'D', 8, 0},  {"BALANCE", 'N', 10, 2},  {"DUES", 'N', 10, 2},
-      {"PAYHIST", 'N', 10, 2},  {"GROUP", 'C', 8, 0},     {"TYPE", 'C', 8, 0},
-      {"CLASS", 'C', 8, 0},     {"CUSTOMER", 'N', 6, 0},  {"FAX", 'C', 14, 0},
-      {"COMMENT", 'C', 50, 0},  {"PMETHOD", 'N', 1, 0},   {"ACTIVE", 'L', 1, 0}};
+  const std::vector<table::FieldDef>& fields = app::MembersFields();
   table::WorkArea::Create(path, fields, today);
   std::string header;
   {
@@ -90,7 +82,7 @@ void WriteMemberTable(const std::string& path, uint32_t rows, int32_t today) {
   std::string rec(record_len, ' ');
   std::vector<int> offsets;
   int at = 1;
-  for (const FieldDef& f : fields) offsets.push_back(at), at += f.len;
+  for (const table::FieldDef& f : fields) offsets.push_back(at), at += f.len;
   auto put = [&](int field, const std::string& text) {
     size_t len = fields[field].len;
     std::memcpy(&rec[offsets[field]], text.data(), text.size() < len ? text.size() : len);
