@@ -42,7 +42,7 @@ int DayOfWeek(int32_t jdn) { return static_cast<int>((jdn + 1) % 7); }
 std::string ToDtos(int32_t jdn) {
   if (jdn <= 0) return std::string(8, ' ');
   Ymd d = FromDayNumber(jdn);
-  char buf[16];
+  char buf[40];
   std::snprintf(buf, sizeof buf, "%04d%02d%02d", d.year % 10000, d.month, d.day);
   return buf;
 }
@@ -61,7 +61,7 @@ int32_t FromDtos(const std::string& text) {
 std::string ToMdy(int32_t jdn) {
   if (jdn <= 0) return "  /  /  ";
   Ymd d = FromDayNumber(jdn);
-  char buf[16];
+  char buf[40];
   std::snprintf(buf, sizeof buf, "%02d/%02d/%02d", d.month, d.day, d.year % 100);
   return buf;
 }
