@@ -16,41 +16,43 @@ namespace varn::bench {
 namespace {
 
 const char* const kSurname[40] = {
-    "Smith", "Johnson", "Williams", "Brown", "Jones", "Garcia", "Miller", "Davis", "Rodriguez",
-    "Martinez", "Hernandez", "Lopez", "Gonzalez", "Wilson", "Anderson", "Thomas", "Taylor",
-    "Moore", "Jackson", "Martin", "Lee", "Perez", "Thompson", "White", "Harris", "Sanchez",
-    "Clark", "Ramirez", "Lewis", "Robinson", "Walker", "Young", "Allen", "King", "Wright",
-    "Scott", "Torres", "Nguyen", "Hill", "Flores"};
+    "Smith",     "Johnson",  "Williams",  "Brown",   "Jones",    "Garcia",   "Miller",   "Davis",
+    "Rodriguez", "Martinez", "Hernandez", "Lopez",   "Gonzalez", "Wilson",   "Anderson", "Thomas",
+    "Taylor",    "Moore",    "Jackson",   "Martin",  "Lee",      "Perez",    "Thompson", "White",
+    "Harris",    "Sanchez",  "Clark",     "Ramirez", "Lewis",    "Robinson", "Walker",   "Young",
+    "Allen",     "King",     "Wright",    "Scott",   "Torres",   "Nguyen",   "Hill",     "Flores"};
 const char* const kFirst[40] = {
-    "James", "Mary", "Robert", "Patricia", "John", "Jennifer", "Michael", "Linda", "David",
-    "Elizabeth", "William", "Barbara", "Richard", "Susan", "Joseph", "Jessica", "Thomas", "Sarah",
-    "Charles", "Karen", "Christopher", "Lisa", "Daniel", "Nancy", "Matthew", "Betty", "Anthony",
-    "Margaret", "Mark", "Sandra", "Donald", "Ashley", "Steven", "Kimberly", "Paul", "Emily",
-    "Andrew", "Donna", "Joshua", "Michelle"};
-const char* const kStreet[20] = {"Maple", "Oak", "Pine", "Cedar", "Elm", "Washington", "Lake",
-                                 "Hill", "Park", "Main", "Church", "Walnut", "Spring", "Ridge",
-                                 "Sunset", "Highland", "Meadow", "River", "Forest", "Jefferson"};
+    "James",  "Mary",    "Robert",    "Patricia", "John",    "Jennifer", "Michael",
+    "Linda",  "David",   "Elizabeth", "William",  "Barbara", "Richard",  "Susan",
+    "Joseph", "Jessica", "Thomas",    "Sarah",    "Charles", "Karen",    "Christopher",
+    "Lisa",   "Daniel",  "Nancy",     "Matthew",  "Betty",   "Anthony",  "Margaret",
+    "Mark",   "Sandra",  "Donald",    "Ashley",   "Steven",  "Kimberly", "Paul",
+    "Emily",  "Andrew",  "Donna",     "Joshua",   "Michelle"};
+const char* const kStreet[20] = {"Maple",      "Oak",    "Pine",   "Cedar",  "Elm",
+                                 "Washington", "Lake",   "Hill",   "Park",   "Main",
+                                 "Church",     "Walnut", "Spring", "Ridge",  "Sunset",
+                                 "Highland",   "Meadow", "River",  "Forest", "Jefferson"};
 const char* const kSuffix[5] = {"St", "Ave", "Rd", "Ln", "Dr"};
-const char* const kCity[20] = {"Springfield", "Riverside", "Franklin", "Greenville", "Bristol",
-                               "Clinton", "Fairview", "Salem", "Madison", "Georgetown",
-                               "Arlington", "Ashland", "Burlington", "Manchester", "Oxford",
-                               "Clayton", "Jackson", "Milton", "Auburn", "Dayton"};
+const char* const kCity[20] = {"Springfield", "Riverside", "Franklin",   "Greenville", "Bristol",
+                               "Clinton",     "Fairview",  "Salem",      "Madison",    "Georgetown",
+                               "Arlington",   "Ashland",   "Burlington", "Manchester", "Oxford",
+                               "Clayton",     "Jackson",   "Milton",     "Auburn",     "Dayton"};
 const char* const kState[10] = {"CA", "TX", "NY", "FL", "IL", "PA", "OH", "GA", "NC", "MI"};
-const char* const kGroup[8] = {"ALPHA", "BRAVO", "CHARLIE", "DELTA",
-                               "ECHO", "FOXTROT", "GOLF", "HOTEL"};
+const char* const kGroup[8] = {"ALPHA", "BRAVO",   "CHARLIE", "DELTA",
+                               "ECHO",  "FOXTROT", "GOLF",    "HOTEL"};
 const char* const kType[4] = {"REGULAR", "FAMILY", "SENIOR", "STUDENT"};
 const char* const kClass[4] = {"GOLD", "SILVER", "BRONZE", "HONORARY"};
 const int kDues[5] = {25, 50, 75, 100, 150};
-const char* const kComment[10] = {"Prefers email contact", "Volunteer", "Board member 2019",
-                                  "Needs parking pass", "Referred by a member",
-                                  "Newsletter by mail", "Pays by check only",
-                                  "Interested in events", "Former officer",
-                                  "Do not call after 9 PM"};
-const int kBounds[49] = {2,   40,  7,     26,  26,    26,  26,     26,  26,     26,
-                         26,  26,  26,    40,  9999,  20,  5,      10,  999,    20,
-                         10,  100000, 4,  10000, 800, 800, 10000,  3,   800,    800,
-                         10000, 16000, 5, 3650, 200001, 5, 500001, 8,   4,      4,
-                         1000000, 4, 800, 800, 10000, 3, 10,     4,   10};
+const char* const kComment[10] = {"Prefers email contact", "Volunteer",
+                                  "Board member 2019",     "Needs parking pass",
+                                  "Referred by a member",  "Newsletter by mail",
+                                  "Pays by check only",    "Interested in events",
+                                  "Former officer",        "Do not call after 9 PM"};
+const int kBounds[49] = {2,       40,     7,   26,    26,     26,  26,     26, 26,  26,
+                         26,      26,     26,  40,    9999,   20,  5,      10, 999, 20,
+                         10,      100000, 4,   10000, 800,    800, 10000,  3,  800, 800,
+                         10000,   16000,  5,   3650,  200001, 5,   500001, 8,  4,   4,
+                         1000000, 4,      800, 800,   10000,  3,   10,     4,  10};
 
 std::string Phone(uint64_t a, uint64_t b, uint64_t c) {
   char buf[32];

@@ -103,10 +103,10 @@ int main(int argc, char** argv) {
   if (!areas.Use(work, shared)) return 1;
   WorkArea& t = areas.Current();
 
-  const std::vector<std::string> keys = {"MEMBER", "NAME", "FIRSTNAME",
-                                         "RIGHT(space(4)+RTRIM(PHONE1),4)", "ZIP", "GROUP"};
-  const std::vector<std::string> files = {dir + "/MEMBERS", dir + "/MEMBNAME", dir + "/MEMB1ST",
-                                          dir + "/MEMBPHON", dir + "/MEMBZIP", dir + "/MEMBGRP"};
+  const std::vector<std::string> keys = {
+      "MEMBER", "NAME", "FIRSTNAME", "RIGHT(space(4)+RTRIM(PHONE1),4)", "ZIP", "GROUP"};
+  const std::vector<std::string> files = {dir + "/MEMBERS",  dir + "/MEMBNAME", dir + "/MEMB1ST",
+                                          dir + "/MEMBPHON", dir + "/MEMBZIP",  dir + "/MEMBGRP"};
   std::printf("rows: %u\n", t.RecCount());
 
   // The builds come first, so that their peak memory is not mixed with the

@@ -55,8 +55,7 @@ void Paint(Console& c, bool mouse) {
   PaintBoxes(c);
   c.SetColour("W/B");
   c.Say(kLastKeyRow, 3, "Last key:");
-  c.Say(11, 3, mouse ? "Mouse: on (moving types arrows, buttons Enter/Esc/F1)"
-                     : "Mouse: none");
+  c.Say(11, 3, mouse ? "Mouse: on (moving types arrows, buttons Enter/Esc/F1)" : "Mouse: none");
   c.Frame(Rect{kLogTop - 1, 2, kLogTop + kLogRows, 77}, FrameStyle::kSingle);
   c.Say(kLogTop - 1, 4, " Keys pressed ");
 }
@@ -64,8 +63,8 @@ void Paint(Console& c, bool mouse) {
 void Log(Console& c, int count, int key) {
   const int slot = (count - 1) % (kLogRows * kLogColumns);
   if (slot == 0) c.ClearRect(Rect{kLogTop, kLogLeft, kLogTop + kLogRows - 1, 76});
-  std::string entry = "#" + std::to_string(count) + " " + std::to_string(key) + " " +
-                      term::KeyName(key);
+  std::string entry =
+      "#" + std::to_string(count) + " " + std::to_string(key) + " " + term::KeyName(key);
   entry.resize(kLogWidth - 1, ' ');
   c.SetColour("W/B");
   c.Say(kLogTop + slot % kLogRows, kLogLeft + (slot / kLogRows) * kLogWidth, entry);

@@ -4,14 +4,13 @@
 #ifndef VARN_TESTS_APP_APP_FIXTURE_H_
 #define VARN_TESTS_APP_APP_FIXTURE_H_
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "app/shell/session.h"
 #include "platform/sys/date.h"

@@ -41,8 +41,7 @@ void Put(table::WorkArea& a, const char* field, const std::string& v) {
 
 }  // namespace
 
-int64_t StoreInvoice(Session& s, double amount, const std::string& desc,
-                     double wait_seconds) {
+int64_t StoreInvoice(Session& s, double amount, const std::string& desc, double wait_seconds) {
   const std::string cfg = DataDir(s) + "invoice.cfg";
   CounterLock lock(DataDir(s) + "invoice.lck", wait_seconds);
   if (!lock.held()) {
@@ -164,10 +163,12 @@ void INVOICE(Session& s, bool reprint) {
   expr::Value amount = expr::Value::Number(m.dues > m.balance ? m.balance : m.dues, 2);
   expr::Value desc = expr::Value::Character(std::string(30, ' '));
   ui::Form form(con);
-  form.Get(13, 19, ui::BindValue("XAMOUNT", &amount), "9999999.99")
-      .Valid([&amount] { return amount.number() != 0; });
-  form.Get(13, 32, ui::BindValue("XDESC", &desc), "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXX")
-      .Valid([&desc] { return !Trim(desc.text()).empty(); });
+  form.Get(13, 19, ui::BindValue("XAMOUNT", &amount), "9999999.99").Valid([&amount] {
+    return amount.number() != 0;
+  });
+  form.Get(13, 32, ui::BindValue("XDESC", &desc), "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXX").Valid([&desc] {
+    return !Trim(desc.text()).empty();
+  });
   const int key = form.Read();
   s.UseColour("WHITE");
   if (key == 27) return;

@@ -40,12 +40,12 @@ struct Page {
   const char* title = "";  ///< UTF-8; shown centred on the window's first row
   EntryKind kind = EntryKind::kText;
   std::array<Prompt, 3> prompts{};
-  int width = 0;               ///< text entries: the width the setting is padded to
-  const char* picture = "";    ///< entry picture; empty for none
+  int width = 0;             ///< text entries: the width the setting is padded to
+  const char* picture = "";  ///< entry picture; empty for none
   Check check = Check::kNone;
-  int yes_col = 0;             ///< Y/N pages: where the two choices stand
+  int yes_col = 0;  ///< Y/N pages: where the two choices stand
   int no_col = 0;
-  int explain_row = 0;         ///< first row of the explanation (0: none)
+  int explain_row = 0;  ///< first row of the explanation (0: none)
   int explain_col = 5;
   std::array<const char*, 6> explain{};  ///< lines; nullptr ends them
 };

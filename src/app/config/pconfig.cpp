@@ -43,11 +43,16 @@ void DrawWindow(Session& s, const Page& p) {
 ui::Validity RuleOf(Session& s, Check check, const char* setting) {
   auto value = [&s, setting] { return s.Text(setting); };
   switch (check) {
-    case Check::kNone: return nullptr;
-    case Check::kNotEmpty: return [value] { return !ALLTRIM(value()).empty(); };
-    case Check::kCustomerDir: return [value] { return config::CustomerLocationOk(value()); };
-    case Check::kDataDir: return [value] { return config::DataLocationOk(value()); };
-    case Check::kLetterDir: return [value] { return config::LetterLocationOk(value()); };
+    case Check::kNone:
+      return nullptr;
+    case Check::kNotEmpty:
+      return [value] { return !ALLTRIM(value()).empty(); };
+    case Check::kCustomerDir:
+      return [value] { return config::CustomerLocationOk(value()); };
+    case Check::kDataDir:
+      return [value] { return config::DataLocationOk(value()); };
+    case Check::kLetterDir:
+      return [value] { return config::LetterLocationOk(value()); };
   }
   return nullptr;
 }
@@ -94,8 +99,8 @@ bool EditYesNo(Session& s, const Page& p) {
   s.con().Say(prompt.row, kPromptCol, prompt.text);
   ui::MenuOptions options;
   options.variable = prompt.setting;
-  ui::YesNo answer = ui::AskYesNo(s.con(), prompt.row, p.yes_col, p.no_col,
-                                  s.Flag(prompt.setting), s.menu_settings(), options);
+  ui::YesNo answer = ui::AskYesNo(s.con(), prompt.row, p.yes_col, p.no_col, s.Flag(prompt.setting),
+                                  s.menu_settings(), options);
   if (answer == ui::YesNo::kEscape) return false;
   s.SetFlag(prompt.setting, answer == ui::YesNo::kYes);
   return true;
@@ -128,16 +133,15 @@ bool EditDueDate(Session& s) {
   auto n = [&s](int method) { return Digits(s.Num("D_DAY" + std::to_string(method))); };
   ui::PickListOptions list;
   list.rect = term::Rect{6, 10, 15, 77};
-  list.entries = {
-      "0   On Call... (Due Dates Not Used!)",
-      "1   Each Month at a Specified Day (" + n(1) + ")",
-      "2   Every 2 Months at a Specified Day (" + n(2) + ")",
-      "3   Every 3 Months (Quarterly) at a Specified Day (" + n(3) + ")",
-      "4   Every 6 Months (Semi-annually) at a Specified Day (" + n(4) + ")",
-      "5   Every Year (Annually) at a Specified Day (" + n(5) + ")",
-      "6   Every " + n(6) + " Number of Days",
-      "7   Every " + n(7) + " Number of Days",
-      "8   Every " + n(8) + " Number of Days"};
+  list.entries = {"0   On Call... (Due Dates Not Used!)",
+                  "1   Each Month at a Specified Day (" + n(1) + ")",
+                  "2   Every 2 Months at a Specified Day (" + n(2) + ")",
+                  "3   Every 3 Months (Quarterly) at a Specified Day (" + n(3) + ")",
+                  "4   Every 6 Months (Semi-annually) at a Specified Day (" + n(4) + ")",
+                  "5   Every Year (Annually) at a Specified Day (" + n(5) + ")",
+                  "6   Every " + n(6) + " Number of Days",
+                  "7   Every " + n(7) + " Number of Days",
+                  "8   Every " + n(8) + " Number of Days"};
   list.start = static_cast<int>(s.Num("D_DAY"));
   s.UseColour("WHITE");
   int choice = ui::PickList(con, list);
@@ -155,8 +159,9 @@ bool EditDueDate(Session& s) {
           day_of_month ? "Enter Day of Month (1-31): " : "Enter Number of Days Between Payments: ";
       con.Say(18, kPromptCol, prompt);
       ui::Form form(con);
-      ui::Field& field = form.Get(18, kPromptCol + static_cast<int>(prompt.size()),
-                                  ui::BindVariable(s.vars(), setting), day_of_month ? "99" : "9999");
+      ui::Field& field =
+          form.Get(18, kPromptCol + static_cast<int>(prompt.size()),
+                   ui::BindVariable(s.vars(), setting), day_of_month ? "99" : "9999");
       if (day_of_month) {
         field.Range(1, 31);
       } else {
@@ -171,10 +176,14 @@ bool EditDueDate(Session& s) {
 
 bool EditPage(Session& s, const Page& p) {
   switch (p.kind) {
-    case EntryKind::kYesNo: return EditYesNo(s, p);
-    case EntryKind::kDueDate: return EditDueDate(s);
-    case EntryKind::kPrinterType: return EditPrinterType(s, p);
-    default: return EditFields(s, p);
+    case EntryKind::kYesNo:
+      return EditYesNo(s, p);
+    case EntryKind::kDueDate:
+      return EditDueDate(s);
+    case EntryKind::kPrinterType:
+      return EditPrinterType(s, p);
+    default:
+      return EditFields(s, p);
   }
 }
 

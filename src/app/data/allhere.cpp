@@ -157,7 +157,8 @@ void MakeStartBatch() {
       "SET VARNRUN=FILES:55;EMS:0\r\n"
       "VARNMEM%1 %2 %3 %4\r\n";
   std::error_code ec = sys::WriteWholeFile("MEMBERS.BAT", text);
-  if (ec) throw sys::RunError(sys::ErrorKind::kOpen, "open error", "ALLHERE", "MEMBERS.BAT", ec.value());
+  if (ec)
+    throw sys::RunError(sys::ErrorKind::kOpen, "open error", "ALLHERE", "MEMBERS.BAT", ec.value());
 }
 
 struct GroupMessages {

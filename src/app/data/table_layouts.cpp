@@ -20,18 +20,16 @@ const std::vector<FieldDef>& MembersFields() {
 
 const std::vector<FieldDef>& PaymentsFields() {
   static const std::vector<FieldDef> fields = {
-      {"PAYMENT", 'N', 6, 0}, {"MEMBER", 'C', 12, 0}, {"AMOUNT", 'N', 10, 2},
-      {"DATE", 'D', 8, 0},    {"TYPE", 'C', 8, 0},    {"CLASS", 'C', 8, 0},
-      {"GROUP", 'C', 8, 0},   {"CHECK", 'C', 30, 0},
+      {"PAYMENT", 'N', 6, 0}, {"MEMBER", 'C', 12, 0}, {"AMOUNT", 'N', 10, 2}, {"DATE", 'D', 8, 0},
+      {"TYPE", 'C', 8, 0},    {"CLASS", 'C', 8, 0},   {"GROUP", 'C', 8, 0},   {"CHECK", 'C', 30, 0},
   };
   return fields;
 }
 
 const std::vector<FieldDef>& MinvoiceFields() {
   static const std::vector<FieldDef> fields = {
-      {"INVOICE", 'N', 8, 0}, {"MEMBER", 'C', 12, 0}, {"AMOUNT", 'N', 10, 2},
-      {"DESC", 'C', 30, 0},   {"DATE", 'D', 8, 0},    {"TYPE", 'C', 8, 0},
-      {"CLASS", 'C', 8, 0},   {"GROUP", 'C', 8, 0},
+      {"INVOICE", 'N', 8, 0}, {"MEMBER", 'C', 12, 0}, {"AMOUNT", 'N', 10, 2}, {"DESC", 'C', 30, 0},
+      {"DATE", 'D', 8, 0},    {"TYPE", 'C', 8, 0},    {"CLASS", 'C', 8, 0},   {"GROUP", 'C', 8, 0},
   };
   return fields;
 }
@@ -55,8 +53,8 @@ const std::vector<FieldDef>& PdriverFields() {
 
 const std::vector<FieldDef>& VarnhelpFields() {
   static const std::vector<FieldDef> fields = {
-      {"MODULE", 'C', 10, 0},   {"CALLPRG", 'C', 10, 0},  {"HELPVAR", 'C', 10, 0},
-      {"LASTDATE", 'D', 8, 0},  {"LASTUSER", 'C', 30, 0}, {"HELP_NOTE", 'M', 10, 0},
+      {"MODULE", 'C', 10, 0},  {"CALLPRG", 'C', 10, 0},  {"HELPVAR", 'C', 10, 0},
+      {"LASTDATE", 'D', 8, 0}, {"LASTUSER", 'C', 30, 0}, {"HELP_NOTE", 'M', 10, 0},
   };
   return fields;
 }

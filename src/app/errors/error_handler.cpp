@@ -108,8 +108,8 @@ void ShowBox(Session& s, const std::string& message) {
 }  // namespace
 
 std::string ErrorMessage(const ProcStack::Frame& where, const sys::RunError& error) {
-  std::string message = "Proc " + where.name + " line " + std::to_string(where.line) + ", " +
-                        error.description();
+  std::string message =
+      "Proc " + where.name + " line " + std::to_string(where.line) + ", " + error.description();
   if (error.kind() == sys::ErrorKind::kUndefined) {
     message += " " + error.subject();
   } else if (error.kind() == sys::ErrorKind::kOpen) {

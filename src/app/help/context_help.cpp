@@ -20,7 +20,7 @@ namespace key = term::key;
 
 constexpr int kKeyPageWait = 90;  // seconds
 constexpr int kEmptyBoxWait = 10;
-constexpr int kKeyWidth = 10;     // module, calling name and variable each
+constexpr int kKeyWidth = 10;  // module, calling name and variable each
 constexpr const char* kHelpIndexKey = "MODULE+CALLPRG+HELPVAR";
 constexpr int kHelpArea = 9;
 
@@ -43,7 +43,8 @@ const std::vector<KeyPage>& KeyPages() {
         {5, 5, "YELLOW", "Left Arrow Key      - Move to next field to your left"},
         {6, 5, "YELLOW", "Right Arrow Key     - Move to next field to your right"},
         {7, 5, "YELLOW", "Ctrl Home           - Go to the leftmost field"},
-        {8, 5, "YELLOW", "Ctrl End            - Go to the rightmost field (on the end of the record)"},
+        {8, 5, "YELLOW",
+         "Ctrl End            - Go to the rightmost field (on the end of the record)"},
         {9, 5, "YELLOW", "Up Arrow            - Move highlight to the previous record"},
         {10, 5, "YELLOW", "Down Arrow          - Move highlight to the next record"},
         {11, 5, "YELLOW", "PgUp                - Page up a full screen of records"},
@@ -52,7 +53,8 @@ const std::vector<KeyPage>& KeyPages() {
         {14, 5, "YELLOW", "Ctrl PgDn           - Go to the end or last record of the file"},
         {15, 5, "YELLOW", "Ctrl N              - Add a record (where applicable)"},
         {16, 5, "YELLOW", "Ctrl U              - Delete a record (where applicable)"},
-        {17, 5, "YELLOW", "F5,F6,F7            - To seek/find a record based upon the active index"},
+        {17, 5, "YELLOW",
+         "F5,F6,F7            - To seek/find a record based upon the active index"},
         {18, 5, "YELLOW", "Esc                 - Exit the current operation"},
         {18, 5, "WHITE", "Esc"},
         {20, 5, "MAGENTA", "Remember that there are many more fields to the right of the screen."},
@@ -75,7 +77,8 @@ const std::vector<KeyPage>& KeyPages() {
         {15, 5, "WBLINK", "Ctrl W"},
         {16, 5, "WHITE", "Esc"},
         {17, 5, "WHITE", "F2"},
-        {19, 5, "MAGENTA", "The margin may exceed the boundaries on the right side of the screen, but"},
+        {19, 5, "MAGENTA",
+         "The margin may exceed the boundaries on the right side of the screen, but"},
         {20, 5, "MAGENTA", "the text is easily accessed using the special keys above..."}}},
       {"ACHOICE",
        {{6, 3, "YELLOW", "- Special keys for 'moving around' the Option Box are:"},
@@ -130,7 +133,8 @@ bool OpenHelpTable(Session& s) {
 bool FindOrAddRecord(Session& s, const std::string& callprg, const std::string& variable) {
   table::WorkArea& t = s.areas().Current();
   const std::string module = s.Text("D_MODULE");
-  const std::string key = PAD(module, kKeyWidth) + PAD(callprg, kKeyWidth) + PAD(variable, kKeyWidth);
+  const std::string key =
+      PAD(module, kKeyWidth) + PAD(callprg, kKeyWidth) + PAD(variable, kKeyWidth);
   if (t.Seek(key)) return true;
   if (!F_APPEND(s)) return false;
   if (!LockCurrentRecord(s)) return false;
@@ -148,13 +152,15 @@ void DrawHelpScreen(Session& s, const std::string& callprg, const std::string& v
   con.ClearRect({1, 0, 23, 79});
   con.Frame({1, 0, 23, 79}, term::FrameStyle::kSingle);
   con.Say(21, 0, term::Utf8ToCp437("├" + [] {
-    std::string line;
-    for (int i = 0; i < 78; ++i) line += "─";
-    return line;
-  }() + "┤"));
+            std::string line;
+            for (int i = 0; i < 78; ++i) line += "─";
+            return line;
+          }() + "┤"));
   s.UseColour("INVERSE");
-  CENTER1(s, term::Utf8ToCp437("▌ VARN HELP    Called by Program: ") + callprg +
-                 "   Variable: " + variable + term::Utf8ToCp437(" ▐"), 1);
+  CENTER1(s,
+          term::Utf8ToCp437("▌ VARN HELP    Called by Program: ") + callprg +
+              "   Variable: " + variable + term::Utf8ToCp437(" ▐"),
+          1);
   s.UseColour("INVERSE2");
   con.ClearRect({22, 1, 22, 78});
   con.Say(22, 5, "Esc  (Exit)   Ctrl W (Save Changes)   F1 (Read Manual)");
@@ -186,8 +192,9 @@ void EditHelpText(Session& s, const std::string& stored) {
   ui::TextEditorOptions options;
   options.rect = {2, 1, 20, 78};
   options.editable = true;
-  const ui::EditResult result = ui::EditText(
-      con, stored, options, [&s](int mode, int line, int col) { return HELP_UDF(s, mode, line, col); });
+  const ui::EditResult result =
+      ui::EditText(con, stored, options,
+                   [&s](int mode, int line, int col) { return HELP_UDF(s, mode, line, col); });
   con.keyboard().Unbind(key::kF1);
   if (!result.saved) return;
   if (!LockCurrentRecord(s)) return;
@@ -230,8 +237,10 @@ void VARNHELP(Session& s, const std::string& callprg, int /*line*/, const std::s
   con.ClearRect({1, 0, 23, 79});
   con.Frame({1, 0, 23, 79}, term::FrameStyle::kSingle);
   s.UseColour("INVERSE");
-  CENTER1(s, term::Utf8ToCp437("▌ VARN ") + ALLTRIM(s.Text("D_MODULE")) + " HELP     Program:" +
-                 callprg + "   Variable: " + variable + term::Utf8ToCp437(" ▐"), 1);
+  CENTER1(s,
+          term::Utf8ToCp437("▌ VARN ") + ALLTRIM(s.Text("D_MODULE")) +
+              " HELP     Program:" + callprg + "   Variable: " + variable + term::Utf8ToCp437(" ▐"),
+          1);
   s.UseColour("CYAN");
   ShowKeyPage(s, callprg);
 
@@ -254,9 +263,8 @@ int HELP_UDF(Session& s, int /*mode*/, int line, int column) {
 }
 
 void BindHelpKey(Session& s) {
-  s.con().keyboard().Bind(key::kF1, [&s](const term::WaitContext& c) {
-    VARNHELP(s, c.procedure, c.line, c.variable);
-  });
+  s.con().keyboard().Bind(
+      key::kF1, [&s](const term::WaitContext& c) { VARNHELP(s, c.procedure, c.line, c.variable); });
 }
 
 }  // namespace varn::app

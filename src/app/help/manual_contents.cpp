@@ -12,7 +12,8 @@ char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' +
 // An entry naming a computer lab ("LAB" in capitals, "computer" in any case)
 // is the last one taken.
 bool IsLastEntry(std::string_view title) {
-  return title.find("LAB") != std::string_view::npos && FindNoCase(title, "COMPUTER") != std::string_view::npos;
+  return title.find("LAB") != std::string_view::npos &&
+         FindNoCase(title, "COMPUTER") != std::string_view::npos;
 }
 
 }  // namespace

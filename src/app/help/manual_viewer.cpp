@@ -30,7 +30,7 @@ namespace {
 namespace key = term::key;
 
 constexpr int64_t kBlock = 512;
-constexpr int64_t kOverlap = 80;      // search blocks overlap so no text is split unseen
+constexpr int64_t kOverlap = 80;  // search blocks overlap so no text is split unseen
 constexpr int64_t kPageBack = 2048;
 constexpr int64_t kContentsSpan = 12000;
 constexpr int64_t kContentsSkip = 78;
@@ -164,8 +164,9 @@ void ManualViewer::KeyHelp() {
   con_.ClearRect({6, 2, 22, 77});
   con_.Frame({6, 2, 22, 77}, term::FrameStyle::kDouble);
   con_.ShowCursor(true);
-  con_.Say(7, 5, "While viewing the document for " + ALLTRIM(s_.Text("D_MODULE")) +
-                     " the keyboard is configured");
+  con_.Say(7, 5,
+           "While viewing the document for " + ALLTRIM(s_.Text("D_MODULE")) +
+               " the keyboard is configured");
   con_.Say(8, 5, "as followed:");
   con_.Say(10, 11, "Esc        Exit");
   con_.Say(11, 11, "F5         Find a string. This search is not case sensitive");
@@ -372,7 +373,8 @@ void ManualViewer::Run() {
   bool stored_empty = false;
   if (table::WorkArea* help = s_.areas().Area(kHelpArea)) {
     const int field = help->FieldIndex("HELP_NOTE");
-    stored_empty = field >= 0 && help->GetMemo(field).find_first_not_of(" \r\n\t") == std::string::npos;
+    stored_empty =
+        field >= 0 && help->GetMemo(field).find_first_not_of(" \r\n\t") == std::string::npos;
   }
   if (stored_empty) {
     kb.Push(key::kEsc);

@@ -73,8 +73,7 @@ void F_SHOPC(Session& s) {
       " 1     Each Month at a Specified Day (" + Digits(s.Num("D_DAY1")) + ")",
       " 2     Every 2 Months at a Specified Day (" + Digits(s.Num("D_DAY2")) + ")",
       " 3     Every 3 Months (Quarterly) at a Specified Day (" + Digits(s.Num("D_DAY3")) + ")",
-      " 4     Every 6 Months (Semi-annually) at a Specified Day (" + Digits(s.Num("D_DAY4")) +
-          ")",
+      " 4     Every 6 Months (Semi-annually) at a Specified Day (" + Digits(s.Num("D_DAY4")) + ")",
       " 5     Every Year (Annually) at a Specified Day (" + Digits(s.Num("D_DAY5")) + ")",
       " 6     Every " + Digits(s.Num("D_DAY6")) + " Number of Days",
       " 7     Every " + Digits(s.Num("D_DAY7")) + " Number of Days",

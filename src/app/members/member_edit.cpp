@@ -35,8 +35,7 @@ void DrawEditScreen(Session& s, const char* title) {
   con.Frame(term::Rect{1, 0, 23, 79}, term::FrameStyle::kDouble);
   s.UseColour("INVERSE1");
   con.ClearRect(term::Rect{24, 0, 24, 79});
-  con.Say(24, 0,
-          "Esc (ABORT & Exit)  F1 (Help)   PgUp/PgDn (SAVE & Exit)   Alt F1 (Show Codes)");
+  con.Say(24, 0, "Esc (ABORT & Exit)  F1 (Help)   PgUp/PgDn (SAVE & Exit)   Alt F1 (Show Codes)");
   s.UseColour("INVERSE");
   con.Say(24, 32, "PgUp/PgDn");
   s.UseColour("INVERSE2");
@@ -89,8 +88,7 @@ bool AskAndAppend(Session& s, std::string* number) {
     s.UseColour("BLUE");
     con.Say(13, 5, prompt);
     ui::Form form(con);
-    form.Get(13, 5 + static_cast<int>(std::string(prompt).size()),
-             ui::BindValue("XMEMBER", &value))
+    form.Get(13, 5 + static_cast<int>(std::string(prompt).size()), ui::BindValue("XMEMBER", &value))
         .Valid([&s, &value] { return FOKMEM(s, value.text()); });
     const int ended = form.Read();
     con.Say(13, 5, std::string(70, ' '));
@@ -98,15 +96,14 @@ bool AskAndAppend(Session& s, std::string* number) {
     *number = ms::Fit(value.text(), kMemberNumberWidth);
     // The number was free when typed; another station may have added it
     // since, so it is tested again under the lock that the append holds.
-    const LockedAppend result =
-        AppendUnderFileLock(s, [&s, number] { return FOKMEM(s, *number); });
+    const LockedAppend result = AppendUnderFileLock(s, [&s, number] { return FOKMEM(s, *number); });
     if (result == LockedAppend::kAppended) return true;
     if (result == LockedAppend::kNoLock) {
       FailureMessage(s, "Sorry, the member table is busy: the new member was not added!");
       return false;
     }
-    FailureMessage(s, "Sorry, Member Number " + ms::Trim(*number) +
-                          " was just added at another station!");
+    FailureMessage(
+        s, "Sorry, Member Number " + ms::Trim(*number) + " was just added at another station!");
   }
 }
 

@@ -109,7 +109,9 @@ void DrawValues(Session& s) {
     ms::SayIn(s, "WBLINK", 7, 64, "<NOT ACTIVE>");
   }
   s.UseColour("WHITE");
-  const auto money = [](double v) { return expr::Transform(expr::Value::Number(v, 10, 2), "9999999.99"); };
+  const auto money = [](double v) {
+    return expr::Transform(expr::Value::Number(v, 10, 2), "9999999.99");
+  };
   con.Say(2, 10, ms::Fit(m.Text("MEMBER"), 12));
   con.Say(2, 30, NameLine(m));
   con.Say(3, 12, ms::Fit(m.Text("PHONE1"), 14));

@@ -177,9 +177,9 @@ void MemberNotes(Session& s) {
     options.tab_size = 4;
     options.start_line = 1;
     options.insert_mode = ui::InsertModeSwitch();
-    const ui::EditResult result = ui::EditText(
-        con, text, options,
-        [&s](int mode, int line, int col) { return FILE_UDF(s, mode, line, col); });
+    const ui::EditResult result =
+        ui::EditText(con, text, options,
+                     [&s](int mode, int line, int col) { return FILE_UDF(s, mode, line, col); });
     kb.Unbind(term::key::kF2);
     ClearRow24(s);
     if (result.saved) {

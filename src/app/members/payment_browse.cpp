@@ -61,7 +61,8 @@ void PaymentBrowse(Session& s) {
   table::WorkArea& member = *areas.Area(1);
   const int member_order = member.order();
   member.SetOrder(1);
-  const std::string number = member.Eof() ? std::string() : member.GetString(member.FieldIndex("MEMBER"));
+  const std::string number =
+      member.Eof() ? std::string() : member.GetString(member.FieldIndex("MEMBER"));
   areas.Select(3);
   table::WorkArea& pay = areas.Current();
   pay.SetOrder(2);

@@ -1,12 +1,13 @@
 // Taking a payment from the member on screen, and the last receipt.
+#include "app/members/payments.h"
+
 #include <string>
 
 #include "app/billing/print_blocks.h"
 #include "app/data/open.h"
-#include "app/members/member_actions.h"
 #include "app/members/append_lock.h"
+#include "app/members/member_actions.h"
 #include "app/members/members.h"
-#include "app/members/payments.h"
 #include "app/members/screen_bits.h"
 #include "app/shell/helpers.h"
 #include "platform/term/keys.h"
@@ -113,8 +114,9 @@ void PaymentEntry(Session& s) {
   con.Say(16, 5, "                 Class: ");
   con.Say(17, 5, "                 Group: ");
   ui::Form form(con);
-  form.Get(11, 29, ui::BindValue("XAMOUNT", &amount), "9999999.99")
-      .Valid([&amount] { return amount.number() != 0; });
+  form.Get(11, 29, ui::BindValue("XAMOUNT", &amount), "9999999.99").Valid([&amount] {
+    return amount.number() != 0;
+  });
   form.Get(13, 29, ui::BindValue("XCHECK", &check));
   form.Get(15, 29, ui::BindValue("XTYPE", &type));
   form.Get(16, 29, ui::BindValue("XCLASS", &cls));

@@ -9,8 +9,8 @@ namespace varn::app {
 
 void F_SHEAD(Session& s, PrintJob& job, const MemberInfo& m, int* page) {
   job.Centred(1, "STATEMENT");
-  job.Centred(1, "Period: " + sys::ToMdy(s.Date("DA_START")) + " to " +
-                     sys::ToMdy(s.Date("DA_END")));
+  job.Centred(1,
+              "Period: " + sys::ToMdy(s.Date("DA_START")) + " to " + sys::ToMdy(s.Date("DA_END")));
   ++*page;
   const bool addr2 = PrintLetterhead(s, job, 2, "Page: " + std::to_string(*page));
   job.Centred(1, Trim(s.Text("D_TELE")));

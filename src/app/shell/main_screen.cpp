@@ -93,9 +93,9 @@ std::vector<std::string> SplashRows() {
   return rows;
 }
 
-constexpr const char* kMonthNames[] = {"January", "February", "March",     "April",
-                                       "May",     "June",     "July",      "August",
-                                       "September", "October", "November", "December"};
+constexpr const char* kMonthNames[] = {"January",   "February", "March",    "April",
+                                       "May",       "June",     "July",     "August",
+                                       "September", "October",  "November", "December"};
 
 void DrawMenuBox(Session& s) {
   term::Console& con = s.con();
@@ -123,8 +123,8 @@ void DrawCalendar(Session& s) {
   con.Frame(term::Rect{2, 58, 11, 79}, term::FrameStyle::kSingle);
   int32_t today = s.Today();
   sys::Ymd ymd = sys::FromDayNumber(today);
-  std::string title = std::string("\xDD") + kMonthNames[ymd.month - 1] + " " +
-                      std::to_string(ymd.year) + "\xDE";
+  std::string title =
+      std::string("\xDD") + kMonthNames[ymd.month - 1] + " " + std::to_string(ymd.year) + "\xDE";
   int col = 58 + static_cast<int>(std::floor((22.0 - static_cast<double>(title.size())) / 2 + 0.5));
   con.Say(2, col, title);
   con.Say(3, 59, "S  M  T  W  T  F  S ");

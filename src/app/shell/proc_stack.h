@@ -81,6 +81,7 @@ class ProcScope {
 }  // namespace varn::app
 
 /// Registers the enclosing function under its stored name, with the line.
-#define VARN_PROC(session, name) ::varn::app::ProcScope varn_proc_scope_((session).procs(), name, __LINE__)
+#define VARN_PROC(session, name) \
+  ::varn::app::ProcScope varn_proc_scope_((session).procs(), name, __LINE__)
 
 #endif  // VARN_APP_SHELL_PROC_STACK_H_

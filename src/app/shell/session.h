@@ -54,8 +54,12 @@ class Session {
   double Num(std::string_view name) const { return vars_.GetNumber(name); }
   bool Flag(std::string_view name) const { return vars_.GetLogical(name); }
   int32_t Date(std::string_view name) const { return vars_.GetDate(name); }
-  void SetText(std::string_view name, std::string_view v) { vars_.Set(name, expr::Value::Character(v)); }
-  void SetNum(std::string_view name, double v, int dec = 0) { vars_.Set(name, expr::Value::Number(v, dec)); }
+  void SetText(std::string_view name, std::string_view v) {
+    vars_.Set(name, expr::Value::Character(v));
+  }
+  void SetNum(std::string_view name, double v, int dec = 0) {
+    vars_.Set(name, expr::Value::Number(v, dec));
+  }
   void SetFlag(std::string_view name, bool v) { vars_.Set(name, expr::Value::Logical(v)); }
   void SetDate(std::string_view name, int32_t v) { vars_.Set(name, expr::Value::Date(v)); }
 

@@ -17,17 +17,15 @@ const std::array<const char*, 18> kArrMisc = {
     "TYPE (PRINT) FILE", "ZAP DATABASE     "};
 
 const std::array<const char*, 33> kArrCon = {
-    "Association Name    ", "Association Address ", "Association Phone   ",
-    "Last Member Number  ", "Next Due Date       ", "Default Type        ",
-    "Default Group       ", "Default Class Code  ", "Customer Location   ",
-    "Current Directory   ", "Form Letter Location", "Payment Port        ",
-    "Payment Copies      ", "Auto Print Payments ", "Balance On Receipt  ",
-    "Default Pay Comment ", "Statement Port      ", "Statement Copies    ",
-    "Default Stmt Comment", "Invoice Port        ", "Invoice Copies      ",
-    "Auto Print Invoice  ", "Default Invc Comment", "Labels Port         ",
-    "Auto Print Labels   ", "Report Printer Type ", "Report Printer Port ",
-    "Visual Indexing     ", "Auto Daily Indexing ", "Payment Title       ",
-    "Invoice Title       ", "Color               ", "High Intensity      "};
+    "Association Name    ", "Association Address ", "Association Phone   ", "Last Member Number  ",
+    "Next Due Date       ", "Default Type        ", "Default Group       ", "Default Class Code  ",
+    "Customer Location   ", "Current Directory   ", "Form Letter Location", "Payment Port        ",
+    "Payment Copies      ", "Auto Print Payments ", "Balance On Receipt  ", "Default Pay Comment ",
+    "Statement Port      ", "Statement Copies    ", "Default Stmt Comment", "Invoice Port        ",
+    "Invoice Copies      ", "Auto Print Invoice  ", "Default Invc Comment", "Labels Port         ",
+    "Auto Print Labels   ", "Report Printer Type ", "Report Printer Port ", "Visual Indexing     ",
+    "Auto Daily Indexing ", "Payment Title       ", "Invoice Title       ", "Color               ",
+    "High Intensity      "};
 
 const std::array<const char*, 18> kColourNames = {
     "INVERSE", "BINVERSE", "BINVERSE2", "INVERSE1", "INVERSE2", "YELLOW",
@@ -67,8 +65,8 @@ constexpr ColourRow kColourSets[18] = {
 // Globals declared at start that hold logical false until assigned.
 constexpr const char* kWorkGlobals[] = {
     "NUMLINES", "DA_START", "DA_END", "KEYSTROKE", "ARRTEMP", "ARRTEMP1", "ARRTEMP2",
-    "ARRTEMP3", "ARRTEMP4", "NUM",    "X",        "RC",        "TEMP",    "XTEMP",
-    "CC",       "H",        "OPT1",   "TDATE",    "TDATE1",    "XNAME",   "GET_DATA"};
+    "ARRTEMP3", "ARRTEMP4", "NUM",    "X",         "RC",      "TEMP",     "XTEMP",
+    "CC",       "H",        "OPT1",   "TDATE",     "TDATE1",  "XNAME",    "GET_DATA"};
 
 }  // namespace
 

@@ -60,8 +60,9 @@ bool AskName(Session& s) {
   s.SetText("THEUSER", std::string(30, ' '));
   con.Say(14, 5, "Enter Your Name: ");
   ui::Form form(con);
-  form.Get(14, 22, ui::BindVariable(s.vars(), "THEUSER"))
-      .Valid([&s] { return !ALLTRIM(s.Text("THEUSER")).empty(); });
+  form.Get(14, 22, ui::BindVariable(s.vars(), "THEUSER")).Valid([&s] {
+    return !ALLTRIM(s.Text("THEUSER")).empty();
+  });
   int key = form.Read();
   return key != term::key::kEsc && !ALLTRIM(s.Text("THEUSER")).empty();
 }
@@ -139,21 +140,19 @@ std::string ScrambledAsExpression(std::string_view plain) {
 void RegisterShellFunctions(Session& s) {
   expr::FunctionRegistry& fns = s.functions();
   if (fns.Find("F_GETPAS") == nullptr) {
-    fns.Register("F_GETPAS", expr::FunctionSpec{
-                                 [&s](const expr::Arguments&, expr::Value& out) {
-                                   out = expr::Value::Logical(F_GETPAS(s));
-                                 },
-                                 0, 0, 'L', false});
+    fns.Register("F_GETPAS", expr::FunctionSpec{[&s](const expr::Arguments&, expr::Value& out) {
+                                                  out = expr::Value::Logical(F_GETPAS(s));
+                                                },
+                                                0, 0, 'L', false});
   }
   if (fns.Find("LASTDAY") == nullptr) {
-    fns.Register("LASTDAY", expr::FunctionSpec{
-                                [](const expr::Arguments& args, expr::Value& out) {
-                                  int days = args.size() == 1 && args[0].IsDate()
-                                                 ? LASTDAY(args[0].date())
-                                                 : -1;
-                                  out = expr::Value::Number(days);
-                                },
-                                0, 1, 'N', true});
+    fns.Register("LASTDAY", expr::FunctionSpec{[](const expr::Arguments& args, expr::Value& out) {
+                                                 int days = args.size() == 1 && args[0].IsDate()
+                                                                ? LASTDAY(args[0].date())
+                                                                : -1;
+                                                 out = expr::Value::Number(days);
+                                               },
+                                               0, 1, 'N', true});
   }
 }
 

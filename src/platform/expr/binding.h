@@ -40,8 +40,7 @@ class Binder {
   /// no such field or the alias is unknown; for an unqualified name the
   /// compiler then looks for a memory variable. May throw sys::RunError when
   /// the binder wants to report something more precise.
-  virtual bool ResolveField(std::string_view alias, std::string_view name,
-                            FieldSlot* slot) = 0;
+  virtual bool ResolveField(std::string_view alias, std::string_view name, FieldSlot* slot) = 0;
 
   /// Evaluation time: stores the slot's value on the current record of its
   /// area into *out, by assignment so that *out keeps its string capacity.

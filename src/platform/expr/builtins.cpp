@@ -158,8 +158,10 @@ void FnSpace(const CallEnv&, const Arguments& a, Value& out) {
 
 void TrimInto(std::string_view s, bool left, bool right, Value& out) {
   size_t begin = 0, end = s.size();
-  if (left) while (begin < end && s[begin] == ' ') ++begin;
-  if (right) while (end > begin && s[end - 1] == ' ') --end;
+  if (left)
+    while (begin < end && s[begin] == ' ') ++begin;
+  if (right)
+    while (end > begin && s[end - 1] == ' ') --end;
   out.StartCharacter().assign(s.data() + begin, end - begin);
 }
 
@@ -246,7 +248,8 @@ void FnStrZero(const CallEnv& env, const Arguments& a, Value& out) {
   FnStr(env, a, out);
   std::string text = out.text();
   size_t minus = text.find('-');
-  for (char& c : text) if (c == ' ') c = '0';
+  for (char& c : text)
+    if (c == ' ') c = '0';
   if (minus != std::string::npos) {
     text[minus] = '0';
     text[0] = '-';
@@ -270,10 +273,17 @@ void FnEmpty(const CallEnv&, const Arguments& a, Value& out) {
     case Value::Type::kCharacter:
       empty = v.text().find_first_not_of(" \t\r\n") == std::string::npos;
       break;
-    case Value::Type::kNumeric: empty = v.number() == 0; break;
-    case Value::Type::kDate: empty = v.date() == 0; break;
-    case Value::Type::kLogical: empty = !v.logical(); break;
-    case Value::Type::kNil: break;
+    case Value::Type::kNumeric:
+      empty = v.number() == 0;
+      break;
+    case Value::Type::kDate:
+      empty = v.date() == 0;
+      break;
+    case Value::Type::kLogical:
+      empty = !v.logical();
+      break;
+    case Value::Type::kNil:
+      break;
   }
   out.SetLogical(empty);
 }
@@ -290,9 +300,9 @@ void FnType(const CallEnv& env, const Arguments& a, Value& out) {
 
 constexpr const char* kDayNames[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                      "Thursday", "Friday", "Saturday"};
-constexpr const char* kMonthNames[] = {"January", "February", "March",     "April",
-                                       "May",     "June",     "July",      "August",
-                                       "September", "October", "November", "December"};
+constexpr const char* kMonthNames[] = {"January",   "February", "March",    "April",
+                                       "May",       "June",     "July",     "August",
+                                       "September", "October",  "November", "December"};
 
 void FnDtoc(const CallEnv&, const Arguments& a, Value& out) {
   out.SetCharacter(sys::ToMdy(DateArg(a, 0, "DTOC")));

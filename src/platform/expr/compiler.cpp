@@ -38,9 +38,7 @@ struct Token {
   std::string_view text;  // as written; for strings the content without quotes
 };
 
-bool IsNameStart(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
-}
+bool IsNameStart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsNameChar(char c) { return IsNameStart(c) || IsDigit(c); }
 
@@ -101,8 +99,7 @@ class Parser {
       size_t end = text_.find(close, i + 1);
       if (end == std::string_view::npos) {
         token_.text = text_.substr(i, 1);
-        Fail(sys::ErrorKind::kExpression, "expression error", "unclosed text",
-             static_cast<int>(i));
+        Fail(sys::ErrorKind::kExpression, "expression error", "unclosed text", static_cast<int>(i));
       }
       token_.kind = Tok::kString;
       token_.text = text_.substr(i + 1, end - i - 1);
@@ -136,12 +133,29 @@ class Parser {
       }
     }
     switch (c) {
-      case '(': SetToken(Tok::kLeftParen, i, i + 1); return;
-      case ')': SetToken(Tok::kRightParen, i, i + 1); return;
-      case ',': SetToken(Tok::kComma, i, i + 1); return;
-      case '!': SetToken(Tok::kNot, i, i + 1); return;
-      case '+': case '-': case '*': case '/': case '%': case '^':
-      case '=': case '<': case '>': case '#': case '$':
+      case '(':
+        SetToken(Tok::kLeftParen, i, i + 1);
+        return;
+      case ')':
+        SetToken(Tok::kRightParen, i, i + 1);
+        return;
+      case ',':
+        SetToken(Tok::kComma, i, i + 1);
+        return;
+      case '!':
+        SetToken(Tok::kNot, i, i + 1);
+        return;
+      case '+':
+      case '-':
+      case '*':
+      case '/':
+      case '%':
+      case '^':
+      case '=':
+      case '<':
+      case '>':
+      case '#':
+      case '$':
         SetToken(Tok::kOperator, i, i + 1);
         return;
       default:
@@ -442,8 +456,7 @@ class Parser {
     n.kids = std::move(args);
     int count = static_cast<int>(n.kids.size());
     const BuiltinInfo* builtin = FindBuiltin(name);
-    const FunctionSpec* native =
-        context_.functions ? context_.functions->Find(name) : nullptr;
+    const FunctionSpec* native = context_.functions ? context_.functions->Find(name) : nullptr;
     int min_args, max_args;
     if (builtin) {
       n.op = builtin->lazy ? Op::kIif : Op::kBuiltin;
@@ -462,8 +475,8 @@ class Parser {
       Fail(sys::ErrorKind::kUndefined, "undefined identifier", name, name_token.column);
     }
     if (count < min_args || (max_args >= 0 && count > max_args)) {
-      Fail(sys::ErrorKind::kExpression, "expression error",
-           "wrong number of arguments to " + name, name_token.column);
+      Fail(sys::ErrorKind::kExpression, "expression error", "wrong number of arguments to " + name,
+           name_token.column);
     }
     n.argv.resize(count);
     return Fold(Add(std::move(n)));

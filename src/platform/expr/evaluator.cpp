@@ -132,11 +132,20 @@ const Value& Program::Eval(int index) {
       for (size_t i = 0; i < n.kids.size(); ++i) n.argv[i] = &Eval(n.kids[i]);
       if (dry_run && !n.native->pure) {
         switch (n.native->result_type) {
-          case 'C': n.value.SetCharacter(""); break;
-          case 'N': n.value.SetNumber(0); break;
-          case 'D': n.value.SetDate(0); break;
-          case 'L': n.value.SetLogical(false); break;
-          default: throw TypeUnknowable{};
+          case 'C':
+            n.value.SetCharacter("");
+            break;
+          case 'N':
+            n.value.SetNumber(0);
+            break;
+          case 'D':
+            n.value.SetDate(0);
+            break;
+          case 'L':
+            n.value.SetLogical(false);
+            break;
+          default:
+            throw TypeUnknowable{};
         }
         return n.value;
       }
@@ -259,13 +268,26 @@ const Value& Program::EvalBinary(Node& n) {
   }
   switch (n.op) {
     case Op::kEqual:
-    case Op::kExactEqual: result = cmp == 0; break;
-    case Op::kNotEqual: result = cmp != 0; break;
-    case Op::kLess: result = cmp < 0; break;
-    case Op::kLessEqual: result = cmp <= 0; break;
-    case Op::kGreater: result = cmp > 0; break;
-    case Op::kGreaterEqual: result = cmp >= 0; break;
-    default: Mismatch(n);
+    case Op::kExactEqual:
+      result = cmp == 0;
+      break;
+    case Op::kNotEqual:
+      result = cmp != 0;
+      break;
+    case Op::kLess:
+      result = cmp < 0;
+      break;
+    case Op::kLessEqual:
+      result = cmp <= 0;
+      break;
+    case Op::kGreater:
+      result = cmp > 0;
+      break;
+    case Op::kGreaterEqual:
+      result = cmp >= 0;
+      break;
+    default:
+      Mismatch(n);
   }
   n.value.SetLogical(result);
   return n.value;

@@ -47,8 +47,7 @@ struct Settings {
 /// Answers a division or remainder by zero: `operation` is "/", "%" or
 /// "MOD", `dividend` the left operand. It returns the value that evaluation
 /// continues with, or throws (e.g. to unwind to the recovery path).
-using ZeroDivideHandler =
-    std::function<double(std::string_view operation, double dividend)>;
+using ZeroDivideHandler = std::function<double(std::string_view operation, double dividend)>;
 
 /// Everything an expression is compiled and evaluated against. The caller
 /// owns it; it must outlive every Expression compiled with it, and its
@@ -69,8 +68,8 @@ struct Context {
 /// is the culprit (the token or the name), operation() the expression text.
 class CompileError : public sys::RunError {
  public:
-  CompileError(sys::ErrorKind kind, std::string description, std::string text,
-               std::string culprit, int column);
+  CompileError(sys::ErrorKind kind, std::string description, std::string text, std::string culprit,
+               int column);
   /// 0-based column of the culprit in the text.
   int column() const { return column_; }
   /// Three lines: "<description>: <culprit>", the text, and a caret under

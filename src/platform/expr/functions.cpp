@@ -11,9 +11,7 @@ namespace {
 
 bool IsIdentifier(std::string_view name) {
   if (name.empty()) return false;
-  auto alpha = [](char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
-  };
+  auto alpha = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; };
   if (!alpha(name[0])) return false;
   for (char c : name) {
     if (!alpha(c) && !(c >= '0' && c <= '9')) return false;

@@ -21,8 +21,7 @@ namespace varn::expr {
 /// The evaluated arguments of a call. Valid only during the call.
 class Arguments {
  public:
-  Arguments(const Value* const* values, size_t count)
-      : values_(values), count_(count) {}
+  Arguments(const Value* const* values, size_t count) : values_(values), count_(count) {}
   size_t size() const { return count_; }
   const Value& operator[](size_t i) const { return *values_[i]; }
 

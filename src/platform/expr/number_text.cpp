@@ -10,8 +10,8 @@ namespace varn::expr {
 
 namespace {
 
-constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,
-                             1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17};
+constexpr double kPow10[] = {1e0, 1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,
+                             1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17};
 constexpr int kMaxExactDecimals = 15;
 // Scaled magnitudes below this are whole numbers a double holds exactly.
 constexpr double kExactLimit = 9e15;
@@ -124,8 +124,7 @@ Value ParseVal(std::string_view text) {
   if (int_digits == 0 && decimals == 0) return Value::Number(0);
   double value = std::strtod(number.c_str(), nullptr);
   int int_width = sign_width + std::max(int_digits, 1);
-  return Value::Number(value,
-                       int_width + (decimals > 0 ? decimals + 1 : 0), decimals);
+  return Value::Number(value, int_width + (decimals > 0 ? decimals + 1 : 0), decimals);
 }
 
 }  // namespace varn::expr

@@ -16,7 +16,8 @@ bool IsDigitPosition(char c) { return c == '9' || c == '#' || c == '$' || c == '
 void TransformText(const std::string& src, const Picture& p, std::string* out) {
   if (p.mask.empty()) {
     *out = src;
-    if (p.upper) for (char& c : *out) c = Upper(c);
+    if (p.upper)
+      for (char& c : *out) c = Upper(c);
     return;
   }
   size_t si = 0;
@@ -132,13 +133,27 @@ Picture ParsePicture(std::string_view text) {
   if (!text.empty() && text[0] == '@') {
     for (i = 1; i < text.size() && text[i] != ' '; ++i) {
       switch (Upper(text[i])) {
-        case '!': p.upper = true; break;
-        case 'K': p.clear_on_key = true; break;
-        case 'R': p.insert_literals = true; break;
-        case 'Z': p.blank_zero = true; break;
-        case 'B': p.left_justify = true; break;
-        case '(': p.parentheses = true; break;
-        case 'E': p.european = true; break;
+        case '!':
+          p.upper = true;
+          break;
+        case 'K':
+          p.clear_on_key = true;
+          break;
+        case 'R':
+          p.insert_literals = true;
+          break;
+        case 'Z':
+          p.blank_zero = true;
+          break;
+        case 'B':
+          p.left_justify = true;
+          break;
+        case '(':
+          p.parentheses = true;
+          break;
+        case 'E':
+          p.european = true;
+          break;
         case 'S': {
           int n = 0;
           while (i + 1 < text.size() && IsDigit(text[i + 1]) && n < 10000) {
@@ -147,7 +162,8 @@ Picture ParsePicture(std::string_view text) {
           p.scroll_width = n;
           break;
         }
-        default: break;  // other functions do not change the display
+        default:
+          break;  // other functions do not change the display
       }
     }
     if (i < text.size()) ++i;  // the blank before the template
@@ -158,8 +174,16 @@ Picture ParsePicture(std::string_view text) {
 
 bool IsMaskPosition(char c) {
   switch (Upper(c)) {
-    case '9': case '#': case '$': case '*': case 'X': case '!':
-    case 'A': case 'N': case 'L': case 'Y':
+    case '9':
+    case '#':
+    case '$':
+    case '*':
+    case 'X':
+    case '!':
+    case 'A':
+    case 'N':
+    case 'L':
+    case 'Y':
       return true;
     default:
       return false;
@@ -171,15 +195,38 @@ bool AcceptMaskChar(char mask_char, bool upper, char typed, char* stored) {
   bool letter = up >= 'A' && up <= 'Z';
   bool ok;
   switch (Upper(mask_char)) {
-    case '9': case '$': case '*': ok = IsDigit(typed); break;
-    case '#': ok = IsDigit(typed) || typed == ' ' || typed == '-' || typed == '+' || typed == '.'; break;
-    case 'A': ok = letter; break;
-    case 'N': ok = letter || IsDigit(typed); break;
-    case 'L': ok = up == 'T' || up == 'F' || up == 'Y' || up == 'N'; upper = true; break;
-    case 'Y': ok = up == 'Y' || up == 'N'; upper = true; break;
-    case '!': ok = true; upper = true; break;
-    case 'X': ok = true; break;
-    default: ok = false; break;
+    case '9':
+    case '$':
+    case '*':
+      ok = IsDigit(typed);
+      break;
+    case '#':
+      ok = IsDigit(typed) || typed == ' ' || typed == '-' || typed == '+' || typed == '.';
+      break;
+    case 'A':
+      ok = letter;
+      break;
+    case 'N':
+      ok = letter || IsDigit(typed);
+      break;
+    case 'L':
+      ok = up == 'T' || up == 'F' || up == 'Y' || up == 'N';
+      upper = true;
+      break;
+    case 'Y':
+      ok = up == 'Y' || up == 'N';
+      upper = true;
+      break;
+    case '!':
+      ok = true;
+      upper = true;
+      break;
+    case 'X':
+      ok = true;
+      break;
+    default:
+      ok = false;
+      break;
   }
   if (ok && stored) *stored = upper ? up : typed;
   return ok;

@@ -22,15 +22,15 @@
 namespace varn::expr {
 
 struct Picture {
-  bool upper = false;           ///< @!
-  bool clear_on_key = false;    ///< @K
-  bool insert_literals = false; ///< @R
-  bool blank_zero = false;      ///< @Z
-  bool left_justify = false;    ///< @B
-  bool parentheses = false;     ///< @(
-  bool european = false;        ///< @E
-  int scroll_width = 0;         ///< @S<n>; 0 = none
-  std::string mask;             ///< the template, possibly empty
+  bool upper = false;            ///< @!
+  bool clear_on_key = false;     ///< @K
+  bool insert_literals = false;  ///< @R
+  bool blank_zero = false;       ///< @Z
+  bool left_justify = false;     ///< @B
+  bool parentheses = false;      ///< @(
+  bool european = false;         ///< @E
+  int scroll_width = 0;          ///< @S<n>; 0 = none
+  std::string mask;              ///< the template, possibly empty
 };
 
 /// Splits a picture text into functions and template. Unknown function

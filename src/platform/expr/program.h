@@ -48,10 +48,10 @@ enum class Op : uint8_t {
 struct Node {
   Op op = Op::kLiteral;
   std::vector<int> kids;
-  Value value;  // the literal, or the result of the last evaluation
-  const char* symbol = "";  // operator or function name for messages
-  FieldSlot slot;           // kField
-  std::string name;         // kVariable: normalised name
+  Value value;                    // the literal, or the result of the last evaluation
+  const char* symbol = "";        // operator or function name for messages
+  FieldSlot slot;                 // kField
+  std::string name;               // kVariable: normalised name
   const Value* cached = nullptr;  // kVariable: value pointer at `generation`
   uint64_t generation = ~uint64_t{0};
   const BuiltinInfo* builtin = nullptr;  // kBuiltin

@@ -50,11 +50,16 @@ Value Value::Logical(bool value) {
 
 char Value::TypeLetter() const {
   switch (type_) {
-    case Type::kCharacter: return memo_ ? 'M' : 'C';
-    case Type::kNumeric: return 'N';
-    case Type::kDate: return 'D';
-    case Type::kLogical: return 'L';
-    case Type::kNil: break;
+    case Type::kCharacter:
+      return memo_ ? 'M' : 'C';
+    case Type::kNumeric:
+      return 'N';
+    case Type::kDate:
+      return 'D';
+    case Type::kLogical:
+      return 'L';
+    case Type::kNil:
+      break;
   }
   return 'U';
 }
@@ -91,8 +96,7 @@ void Value::SetNumber(double number, int width, int decimals) {
 void Value::SetNumber(double number, int decimals) {
   if (decimals < 0) decimals = 0;
   if (decimals > 99) decimals = 99;
-  SetNumber(number, DefaultIntegerWidth(number) + (decimals > 0 ? decimals + 1 : 0),
-            decimals);
+  SetNumber(number, DefaultIntegerWidth(number) + (decimals > 0 ? decimals + 1 : 0), decimals);
 }
 
 void Value::SetDate(int32_t jdn) {
@@ -108,26 +112,35 @@ void Value::SetLogical(bool value) {
 bool Value::SameAs(const Value& other) const {
   if (type_ != other.type_) return false;
   switch (type_) {
-    case Type::kCharacter: return text_ == other.text_;
-    case Type::kNumeric: return number_ == other.number_;
-    case Type::kDate: return date_ == other.date_;
-    case Type::kLogical: return logical_ == other.logical_;
-    case Type::kNil: break;
+    case Type::kCharacter:
+      return text_ == other.text_;
+    case Type::kNumeric:
+      return number_ == other.number_;
+    case Type::kDate:
+      return date_ == other.date_;
+    case Type::kLogical:
+      return logical_ == other.logical_;
+    case Type::kNil:
+      break;
   }
   return true;
 }
 
 std::string Value::DebugString() const {
   switch (type_) {
-    case Type::kCharacter: return std::string(memo_ ? "M:" : "C:") + text_;
+    case Type::kCharacter:
+      return std::string(memo_ ? "M:" : "C:") + text_;
     case Type::kNumeric: {
       char buf[64];
       std::snprintf(buf, sizeof buf, "N:%.*f", decimals_, number_);
       return buf;
     }
-    case Type::kDate: return "D:" + sys::ToDtos(date_);
-    case Type::kLogical: return logical_ ? "L:T" : "L:F";
-    case Type::kNil: break;
+    case Type::kDate:
+      return "D:" + sys::ToDtos(date_);
+    case Type::kLogical:
+      return logical_ ? "L:T" : "L:F";
+    case Type::kNil:
+      break;
   }
   return "U";
 }

@@ -115,8 +115,7 @@ void VariableStore::ReleaseAll() {
   ++generation_;
 }
 
-std::vector<std::string> VariableStore::NamesMatching(std::string_view pattern,
-                                                      bool except) const {
+std::vector<std::string> VariableStore::NamesMatching(std::string_view pattern, bool except) const {
   std::vector<std::string> names;
   for (const auto& e : order_) {
     if (NameMatches(e->name, pattern) != except) names.push_back(e->name);
@@ -125,8 +124,8 @@ std::vector<std::string> VariableStore::NamesMatching(std::string_view pattern,
 }
 
 void VariableStore::ForEachMatching(
-    std::string_view pattern,
-    const std::function<void(const std::string&, const Value&)>& visit, bool except) const {
+    std::string_view pattern, const std::function<void(const std::string&, const Value&)>& visit,
+    bool except) const {
   for (const auto& e : order_) {
     if (NameMatches(e->name, pattern) != except) visit(e->name, e->value);
   }

@@ -75,14 +75,13 @@ class VariableStore {
 
   /// Names (normalised) matching the pattern (or not matching, with
   /// `except`), in creation order.
-  std::vector<std::string> NamesMatching(std::string_view pattern,
-                                         bool except = false) const;
+  std::vector<std::string> NamesMatching(std::string_view pattern, bool except = false) const;
   /// Calls `visit(name, value)` for every matching variable in creation
   /// order. `visit` must not create or release variables.
-  void ForEachMatching(std::string_view pattern,
-                       const std::function<void(const std::string& name,
-                                                const Value& value)>& visit,
-                       bool except = false) const;
+  void ForEachMatching(
+      std::string_view pattern,
+      const std::function<void(const std::string& name, const Value& value)>& visit,
+      bool except = false) const;
 
   size_t size() const { return order_.size(); }
   /// Changes whenever a variable is created or released (not when a value

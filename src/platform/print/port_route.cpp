@@ -10,7 +10,8 @@ namespace varn::print {
 std::string PortTarget(int port) {
   std::string variable = "VARNMEM_LPT" + std::to_string(port);
   const char* value = std::getenv(variable.c_str());
-  if (value != nullptr && std::string_view(value).find_first_not_of(" \t") != std::string_view::npos) {
+  if (value != nullptr &&
+      std::string_view(value).find_first_not_of(" \t") != std::string_view::npos) {
     return value;
   }
   return DefaultPortTarget(port, LpAvailable());

@@ -84,7 +84,8 @@ bool Printer::EndJob() {
   PrinterFault fault = device->fault();
   fault.when_closing = true;
   if (!handler_ || handler_(fault) == PrinterAnswer::kAbandon) {
-    throw sys::RunError(sys::ErrorKind::kPrinter, fault.Message(), {}, fault.device, fault.os_error);
+    throw sys::RunError(sys::ErrorKind::kPrinter, fault.Message(), {}, fault.device,
+                        fault.os_error);
   }
   return false;
 }

@@ -99,8 +99,9 @@ class CommandDevice : public PrinterDevice {
 
 std::string PrinterFault::Message() const {
   std::string reason = detail;
-  if (os_error != 0) reason += (reason.empty() ? "" : " (") + std::string(std::strerror(os_error)) +
-                               (detail.empty() ? "" : ")");
+  if (os_error != 0)
+    reason += (reason.empty() ? "" : " (") + std::string(std::strerror(os_error)) +
+              (detail.empty() ? "" : ")");
   return device + ": " + reason;
 }
 

@@ -82,7 +82,9 @@ int64_t ByteFile::Seek(int64_t offset, SeekFrom from) {
     error_ = EBADF;
     return -1;
   }
-  int whence = from == SeekFrom::kStart ? SEEK_SET : from == SeekFrom::kCurrent ? SEEK_CUR : SEEK_END;
+  int whence = from == SeekFrom::kStart     ? SEEK_SET
+               : from == SeekFrom::kCurrent ? SEEK_CUR
+                                            : SEEK_END;
   off_t at = ::lseek(fd_, static_cast<off_t>(offset), whence);
   error_ = at < 0 ? errno : 0;
   return at < 0 ? -1 : static_cast<int64_t>(at);

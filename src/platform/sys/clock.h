@@ -29,8 +29,8 @@ class SystemClock : public Clock {
   double SecondsOfDay() const override;
 
  private:
-  int32_t pinned_today_ = 0;     // 0 = not pinned
-  double pinned_seconds_ = -1;   // < 0 = not pinned
+  int32_t pinned_today_ = 0;    // 0 = not pinned
+  double pinned_seconds_ = -1;  // < 0 = not pinned
 };
 
 /// A clock the caller sets, for tests.

@@ -14,8 +14,9 @@ char Fold(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : 
 
 bool Less(const DirEntry& a, const DirEntry& b) {
   return std::lexicographical_compare(
-      a.name.begin(), a.name.end(), b.name.begin(), b.name.end(),
-      [](char x, char y) { return static_cast<unsigned char>(Fold(x)) < static_cast<unsigned char>(Fold(y)); });
+      a.name.begin(), a.name.end(), b.name.begin(), b.name.end(), [](char x, char y) {
+        return static_cast<unsigned char>(Fold(x)) < static_cast<unsigned char>(Fold(y));
+      });
 }
 
 }  // namespace

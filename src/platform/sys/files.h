@@ -19,8 +19,8 @@ namespace varn::sys {
 /// local time of the last change, as a DOS directory would show them.
 struct FileStatus {
   int64_t size = 0;
-  int32_t date = 0;     ///< day number of the last change (platform/sys/date.h)
-  int seconds = 0;      ///< seconds since midnight of the last change
+  int32_t date = 0;  ///< day number of the last change (platform/sys/date.h)
+  int seconds = 0;   ///< seconds since midnight of the last change
   bool directory = false;
 
   /// "HH:MM:SS" of the last change.

@@ -12,9 +12,7 @@ extern char** environ;
 namespace varn::sys {
 namespace {
 
-bool IsBlank(const std::string& text) {
-  return text.find_first_not_of(" \t") == std::string::npos;
-}
+bool IsBlank(const std::string& text) { return text.find_first_not_of(" \t") == std::string::npos; }
 
 // Ignores the terminal's interrupt keys in this process for its lifetime, so
 // they stop the child only; the child gets the default handling back.

@@ -142,9 +142,16 @@ void DbfFile::ParseHeader(off_t file_size) {
     if (f.name.empty()) Corrupt("empty field name");
     if (f.len == 0) Corrupt("field " + f.name + " of length 0");
     switch (f.type) {
-      case 'C': case 'N': case 'D': case 'L': break;
-      case 'M': has_memo_field_ = true; break;
-      default: Corrupt("field " + f.name + " of unknown type");
+      case 'C':
+      case 'N':
+      case 'D':
+      case 'L':
+        break;
+      case 'M':
+        has_memo_field_ = true;
+        break;
+      default:
+        Corrupt("field " + f.name + " of unknown type");
     }
     f.offset = offset;
     offset += f.len;

@@ -49,14 +49,15 @@ bool NameEquals(std::string_view a, std::string_view b) {
   return true;
 }
 
-std::vector<FieldDef> NormalizeFields(const std::vector<FieldDef>& fields, const std::string& file) {
+std::vector<FieldDef> NormalizeFields(const std::vector<FieldDef>& fields,
+                                      const std::string& file) {
   if (fields.empty()) BadField("a table needs at least one field", file);
   if (fields.size() > 1000) BadField("too many fields", file);
   std::vector<FieldDef> out;
   long record_len = 1;
   for (const FieldDef& f : fields) {
-    FieldDef d{UpperAscii(f.name), static_cast<char>(std::toupper(static_cast<unsigned char>(f.type))),
-               f.len, f.dec};
+    FieldDef d{UpperAscii(f.name),
+               static_cast<char>(std::toupper(static_cast<unsigned char>(f.type))), f.len, f.dec};
     if (!ValidName(d.name)) BadField("field name '" + f.name + "'", file);
     for (const FieldDef& prev : out) {
       if (prev.name == d.name) BadField("duplicate field name " + d.name, file);
@@ -71,10 +72,17 @@ std::vector<FieldDef> NormalizeFields(const std::vector<FieldDef>& fields, const
         // Decimals need room for the point and at least one integer digit.
         if (d.dec < 0 || (d.dec > 0 && d.dec > d.len - 2)) BadField(d.name + " decimals", file);
         break;
-      case 'D': d.len = 8, d.dec = 0; break;
-      case 'L': d.len = 1, d.dec = 0; break;
-      case 'M': d.len = 10, d.dec = 0; break;
-      default: BadField(d.name + " type '" + std::string(1, f.type) + "'", file);
+      case 'D':
+        d.len = 8, d.dec = 0;
+        break;
+      case 'L':
+        d.len = 1, d.dec = 0;
+        break;
+      case 'M':
+        d.len = 10, d.dec = 0;
+        break;
+      default:
+        BadField(d.name + " type '" + std::string(1, f.type) + "'", file);
     }
     record_len += d.len;
     out.push_back(std::move(d));

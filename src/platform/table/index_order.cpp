@@ -68,8 +68,9 @@ class NtxOrder : public IndexOrder {
 
 }  // namespace
 
-std::unique_ptr<IndexOrder> OpenNtxOrder(const std::string& path, bool exclusive, bool read_only,
-                                         const std::function<KeySpec(const std::string&)>& make_key) {
+std::unique_ptr<IndexOrder> OpenNtxOrder(
+    const std::string& path, bool exclusive, bool read_only,
+    const std::function<KeySpec(const std::string&)>& make_key) {
   ntx::OpenOptions o;
   o.shared = !exclusive;
   o.read_only = read_only;

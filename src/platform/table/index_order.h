@@ -3,9 +3,9 @@
 #define VARN_PLATFORM_TABLE_INDEX_ORDER_H_
 
 #include <cstdint>
-#include <string>
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "platform/table/work_area.h"
@@ -35,8 +35,9 @@ class IndexOrder {
 /// Opens an index file as an order: `make_key` turns the stored key text
 /// into its evaluator, which is fitted to the file's key size. nullptr when
 /// another open holds the file in a conflicting mode.
-std::unique_ptr<IndexOrder> OpenNtxOrder(const std::string& path, bool exclusive, bool read_only,
-                                         const std::function<KeySpec(const std::string&)>& make_key);
+std::unique_ptr<IndexOrder> OpenNtxOrder(
+    const std::string& path, bool exclusive, bool read_only,
+    const std::function<KeySpec(const std::string&)>& make_key);
 
 }  // namespace varn::table
 

@@ -130,9 +130,15 @@ int LoadMemFile(expr::VariableStore& variables, const std::string& path) {
         value.SetCharacter(std::string_view(v, len));
         break;
       }
-      case 'N': value.SetNumber(GetDouble(v), static_cast<int>(b16), static_cast<int>(b17)); break;
-      case 'D': value.SetDate(static_cast<int32_t>(GetDouble(v))); break;
-      case 'L': value.SetLogical(v[0] != 0); break;
+      case 'N':
+        value.SetNumber(GetDouble(v), static_cast<int>(b16), static_cast<int>(b17));
+        break;
+      case 'D':
+        value.SetDate(static_cast<int32_t>(GetDouble(v)));
+        break;
+      case 'L':
+        value.SetLogical(v[0] != 0);
+        break;
     }
     loaded.emplace_back(std::move(name), std::move(value));
   }

@@ -69,8 +69,8 @@ std::string MemoFile::Read(uint32_t block) {
   const off_t size = FileSize(fd_, path_);
   const off_t start = static_cast<off_t>(block) * kBlockSize;
   if (start >= size) {
-    throw sys::RunError(sys::ErrorKind::kDatabase, "corrupt memo file: block past the end",
-                        "read", path_);
+    throw sys::RunError(sys::ErrorKind::kDatabase, "corrupt memo file: block past the end", "read",
+                        path_);
   }
   std::string text;
   char buf[4096];
@@ -90,7 +90,8 @@ std::string MemoFile::Read(uint32_t block) {
 
 uint32_t MemoFile::Write(std::string_view text) {
   if (read_only_) {
-    throw sys::RunError(sys::ErrorKind::kDatabase, "memo file is read-only", "write", path_, EACCES);
+    throw sys::RunError(sys::ErrorKind::kDatabase, "memo file is read-only", "write", path_,
+                        EACCES);
   }
   size_t cut = text.find(kEnd);
   if (cut != std::string_view::npos) text = text.substr(0, cut);

@@ -70,9 +70,14 @@ void ConvertField(WorkArea& src, int sf, WorkArea& dst, int df) {
     case 'M': {
       std::string text;
       switch (s.type) {
-        case 'M': text = src.GetMemo(sf); break;
-        case 'N': text = TrimLeft(src.Raw(sf)); break;
-        default: text = std::string(src.Raw(sf));
+        case 'M':
+          text = src.GetMemo(sf);
+          break;
+        case 'N':
+          text = TrimLeft(src.Raw(sf));
+          break;
+        default:
+          text = std::string(src.Raw(sf));
       }
       if (d.type == 'M') {
         dst.PutMemo(df, s.type == 'M' ? text : TrimRight(text));
@@ -114,7 +119,8 @@ uint32_t ForMatching(WorkArea& source, const std::function<bool()>& condition,
 
 class TextOut {
  public:
-  explicit TextOut(const std::string& path) : path_(ResolvePath(path, ".TXT")), out_(path_, std::ios::binary | std::ios::trunc) {
+  explicit TextOut(const std::string& path)
+      : path_(ResolvePath(path, ".TXT")), out_(path_, std::ios::binary | std::ios::trunc) {
     if (!out_) throw sys::RunError(sys::ErrorKind::kOpen, "create error", "copy", path_, errno);
   }
   void Line(const std::string& line) { out_ << line << "\r\n"; }
@@ -149,7 +155,8 @@ std::vector<std::string> ReadLines(const std::string& path) {
     lines.push_back(data.substr(i, end - i));
     // One line end: CR, LF, CR LF or LF CR.
     size_t next = end + 1;
-    if (next < data.size() && (data[next] == '\r' || data[next] == '\n') && data[next] != data[end]) {
+    if (next < data.size() && (data[next] == '\r' || data[next] == '\n') &&
+        data[next] != data[end]) {
       ++next;
     }
     i = next;
@@ -161,16 +168,23 @@ std::vector<std::string> ReadLines(const std::string& path) {
 void PutText(WorkArea& dst, int f, const std::string& text, bool delimited) {
   const FieldInfo& d = dst.fields()[f];
   switch (d.type) {
-    case 'C': dst.PutString(f, text); break;
-    case 'N': dst.PutNumber(f, ParseNumber(text)); break;
+    case 'C':
+      dst.PutString(f, text);
+      break;
+    case 'N':
+      dst.PutNumber(f, ParseNumber(text));
+      break;
     case 'D': {
       // Only a valid YYYYMMDD is a date; anything else stays blank.
       if (delimited && text.size() != 8) break;
       dst.PutDate(f, ParseDate(text));
       break;
     }
-    case 'L': dst.PutLogical(f, !text.empty() && ParseLogical(text[0])); break;
-    default: break;
+    case 'L':
+      dst.PutLogical(f, !text.empty() && ParseLogical(text[0]));
+      break;
+    default:
+      break;
   }
 }
 
@@ -262,10 +276,18 @@ uint32_t CopyToDelimited(WorkArea& source, const std::string& target,
       first = false;
       std::string_view raw = source.Raw(static_cast<int>(i));
       switch (f.type) {
-        case 'C': line += '"' + TrimRight(raw) + '"'; break;
-        case 'N': line += TrimLeft(FormatNumber(ParseNumber(raw), f.len, f.dec)); break;
-        case 'D': line += TrimRight(raw); break;
-        case 'L': line += ParseLogical(raw[0]) ? 'T' : 'F'; break;
+        case 'C':
+          line += '"' + TrimRight(raw) + '"';
+          break;
+        case 'N':
+          line += TrimLeft(FormatNumber(ParseNumber(raw), f.len, f.dec));
+          break;
+        case 'D':
+          line += TrimRight(raw);
+          break;
+        case 'L':
+          line += ParseLogical(raw[0]) ? 'T' : 'F';
+          break;
       }
     }
     out.Line(line);

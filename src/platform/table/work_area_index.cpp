@@ -2,12 +2,11 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/sys/error.h"
 #include "platform/table/file_io.h"
+#include "platform/table/index_order.h"
 #include "platform/table/ntx/bulk_builder.h"
 #include "platform/table/ntx/key_encoding.h"
-
-#include "platform/sys/error.h"
-#include "platform/table/index_order.h"
 #include "platform/table/work_area.h"
 
 namespace varn::table {
@@ -57,8 +56,8 @@ void WorkArea::BuildIndexes(const std::vector<std::string>& files, const std::ve
     params.expression = keys[i].text;
     params.key_size = keys[i].len;
     params.decimals = keys[i].type == 'N' ? keys[i].dec : 0;
-    builds.push_back({ResolvePath(files[i], ".NTX"), &keys[i],
-                      std::make_unique<ntx::BulkBuilder>(params)});
+    builds.push_back(
+        {ResolvePath(files[i], ".NTX"), &keys[i], std::make_unique<ntx::BulkBuilder>(params)});
   }
   const uint32_t count = dbf_->RecordCount(true);
   const uint32_t saved = eof_ ? 0 : recno_;

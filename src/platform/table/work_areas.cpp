@@ -71,7 +71,8 @@ int WorkAreas::AreaOf(std::string_view alias) const {
   std::string a = UpperAscii(Trim(alias));
   if (a.empty()) return 0;
   for (size_t i = 0; i < slots_.size(); ++i) {
-    if (slots_[i] && slots_[i]->area && slots_[i]->area->alias() == a) return static_cast<int>(i) + 1;
+    if (slots_[i] && slots_[i]->area && slots_[i]->area->alias() == a)
+      return static_cast<int>(i) + 1;
   }
   if (a.size() == 1 && a[0] >= 'A' && a[0] <= 'J') return a[0] - 'A' + 1;
   int n = 0;
@@ -184,9 +185,14 @@ KeySpec WorkAreas::MakeKey(int n, const std::string& text) {
       spec.len = blank.width();
       spec.dec = blank.decimals();
       break;
-    case expr::Value::Type::kDate: spec.type = 'D', spec.len = 8; break;
-    case expr::Value::Type::kLogical: spec.type = 'L', spec.len = 1; break;
-    default: break;
+    case expr::Value::Type::kDate:
+      spec.type = 'D', spec.len = 8;
+      break;
+    case expr::Value::Type::kLogical:
+      spec.type = 'L', spec.len = 1;
+      break;
+    default:
+      break;
   }
   area.Goto(here);
   if (spec.len <= 0) {
@@ -308,8 +314,7 @@ bool WorkAreas::Continue() { return Current().Continue(); }
 
 // --- Binder --------------------------------------------------------------------------
 
-bool WorkAreas::ResolveField(std::string_view alias, std::string_view name,
-                             expr::FieldSlot* slot) {
+bool WorkAreas::ResolveField(std::string_view alias, std::string_view name, expr::FieldSlot* slot) {
   int n = alias.empty() ? selected_ : AreaOf(alias);
   WorkArea* area = n == 0 ? nullptr : Area(n);
   if (area == nullptr) return false;
@@ -333,11 +338,21 @@ void WorkAreas::ReadField(const expr::FieldSlot& slot, expr::Value* out) {
   }
   std::string_view raw = area->Raw(slot.field);
   switch (slot.type) {
-    case 'C': out->StartCharacter().assign(raw.data(), raw.size()); break;
-    case 'N': out->SetNumber(ParseNumber(raw), slot.len, slot.dec); break;
-    case 'D': out->SetDate(ParseDate(raw)); break;
-    case 'L': out->SetLogical(ParseLogical(raw[0])); break;
-    case 'M': out->SetMemo(area->GetMemo(slot.field)); break;
+    case 'C':
+      out->StartCharacter().assign(raw.data(), raw.size());
+      break;
+    case 'N':
+      out->SetNumber(ParseNumber(raw), slot.len, slot.dec);
+      break;
+    case 'D':
+      out->SetDate(ParseDate(raw));
+      break;
+    case 'L':
+      out->SetLogical(ParseLogical(raw[0]));
+      break;
+    case 'M':
+      out->SetMemo(area->GetMemo(slot.field));
+      break;
   }
 }
 

@@ -35,18 +35,30 @@ bool ParseSide(std::string_view s, Side* side) {
   }
   if (letters.empty()) return true;
   side->given = true;
-  if (letters == "N") side->colour = 0;
-  else if (letters == "B") side->colour = 1;
-  else if (letters == "G") side->colour = 2;
-  else if (letters == "BG" || letters == "GB") side->colour = 3;
-  else if (letters == "R") side->colour = 4;
-  else if (letters == "BR" || letters == "RB") side->colour = 5;
-  else if (letters == "RG" || letters == "GR") side->colour = 6;
-  else if (letters == "W") side->colour = 7;
-  else if (letters == "U") side->underline = true;
-  else if (letters == "I") side->inverse = true;
-  else if (letters == "X") side->blank = true;
-  else return false;
+  if (letters == "N")
+    side->colour = 0;
+  else if (letters == "B")
+    side->colour = 1;
+  else if (letters == "G")
+    side->colour = 2;
+  else if (letters == "BG" || letters == "GB")
+    side->colour = 3;
+  else if (letters == "R")
+    side->colour = 4;
+  else if (letters == "BR" || letters == "RB")
+    side->colour = 5;
+  else if (letters == "RG" || letters == "GR")
+    side->colour = 6;
+  else if (letters == "W")
+    side->colour = 7;
+  else if (letters == "U")
+    side->underline = true;
+  else if (letters == "I")
+    side->inverse = true;
+  else if (letters == "X")
+    side->blank = true;
+  else
+    return false;
   return true;
 }
 

@@ -35,8 +35,21 @@ constexpr int kShift = 1;
 constexpr int kAlt = 2;
 constexpr int kCtrl = 4;
 
-enum class Named { kNone, kUp, kDown, kLeft, kRight, kHome, kEnd, kPgUp, kPgDn, kIns, kDel,
-                   kBackTab, kFn };
+enum class Named {
+  kNone,
+  kUp,
+  kDown,
+  kLeft,
+  kRight,
+  kHome,
+  kEnd,
+  kPgUp,
+  kPgDn,
+  kIns,
+  kDel,
+  kBackTab,
+  kFn
+};
 
 struct KeyId {
   Named named = Named::kNone;
@@ -45,7 +58,7 @@ struct KeyId {
 
 // Held modifiers of a function key; Alt wins over Ctrl over Shift.
 int FunctionCode(int n, int mods) {
-  FnModifier m = (mods & kAlt)    ? FnModifier::kAlt
+  FnModifier m = (mods & kAlt)     ? FnModifier::kAlt
                  : (mods & kCtrl)  ? FnModifier::kCtrl
                  : (mods & kShift) ? FnModifier::kShift
                                    : FnModifier::kNone;
@@ -55,19 +68,32 @@ int FunctionCode(int n, int mods) {
 int ClassicCode(KeyId id, int mods) {
   const bool ctrl = mods & kCtrl;
   switch (id.named) {
-    case Named::kUp: return key::kUp;
-    case Named::kDown: return key::kDown;
-    case Named::kLeft: return ctrl ? key::kCtrlLeft : key::kLeft;
-    case Named::kRight: return ctrl ? key::kCtrlRight : key::kRight;
-    case Named::kHome: return ctrl ? key::kCtrlHome : key::kHome;
-    case Named::kEnd: return ctrl ? key::kCtrlEnd : key::kEnd;
-    case Named::kPgUp: return ctrl ? key::kCtrlPgUp : key::kPgUp;
-    case Named::kPgDn: return ctrl ? key::kCtrlPgDn : key::kPgDn;
-    case Named::kIns: return key::kIns;
-    case Named::kDel: return key::kDel;
-    case Named::kBackTab: return key::kShiftTab;
-    case Named::kFn: return FunctionCode(id.fn, mods);
-    case Named::kNone: break;
+    case Named::kUp:
+      return key::kUp;
+    case Named::kDown:
+      return key::kDown;
+    case Named::kLeft:
+      return ctrl ? key::kCtrlLeft : key::kLeft;
+    case Named::kRight:
+      return ctrl ? key::kCtrlRight : key::kRight;
+    case Named::kHome:
+      return ctrl ? key::kCtrlHome : key::kHome;
+    case Named::kEnd:
+      return ctrl ? key::kCtrlEnd : key::kEnd;
+    case Named::kPgUp:
+      return ctrl ? key::kCtrlPgUp : key::kPgUp;
+    case Named::kPgDn:
+      return ctrl ? key::kCtrlPgDn : key::kPgDn;
+    case Named::kIns:
+      return key::kIns;
+    case Named::kDel:
+      return key::kDel;
+    case Named::kBackTab:
+      return key::kShiftTab;
+    case Named::kFn:
+      return FunctionCode(id.fn, mods);
+    case Named::kNone:
+      break;
   }
   return key::kNone;
 }
@@ -85,18 +111,30 @@ Decoded Key(KeyId id, int mods) { return Key(ClassicCode(id, mods)); }
 // The final letter of "ESC [ ... X" or "ESC O X".
 KeyId LetterKey(int final_byte) {
   switch (final_byte) {
-    case 'A': return {Named::kUp};
-    case 'B': return {Named::kDown};
-    case 'C': return {Named::kRight};
-    case 'D': return {Named::kLeft};
-    case 'H': return {Named::kHome};
-    case 'F': return {Named::kEnd};
-    case 'P': return {Named::kFn, 1};
-    case 'Q': return {Named::kFn, 2};
-    case 'R': return {Named::kFn, 3};
-    case 'S': return {Named::kFn, 4};
-    case 'Z': return {Named::kBackTab};
-    default: return {};
+    case 'A':
+      return {Named::kUp};
+    case 'B':
+      return {Named::kDown};
+    case 'C':
+      return {Named::kRight};
+    case 'D':
+      return {Named::kLeft};
+    case 'H':
+      return {Named::kHome};
+    case 'F':
+      return {Named::kEnd};
+    case 'P':
+      return {Named::kFn, 1};
+    case 'Q':
+      return {Named::kFn, 2};
+    case 'R':
+      return {Named::kFn, 3};
+    case 'S':
+      return {Named::kFn, 4};
+    case 'Z':
+      return {Named::kBackTab};
+    default:
+      return {};
   }
 }
 
@@ -104,16 +142,37 @@ KeyId LetterKey(int final_byte) {
 // Linux console and rxvt alike).
 KeyId TildeKey(int n) {
   switch (n) {
-    case 1: case 7: return {Named::kHome};
-    case 2: return {Named::kIns};
-    case 3: return {Named::kDel};
-    case 4: case 8: return {Named::kEnd};
-    case 5: return {Named::kPgUp};
-    case 6: return {Named::kPgDn};
-    case 11: case 12: case 13: case 14: case 15: return {Named::kFn, n - 10};
-    case 17: case 18: case 19: case 20: case 21: return {Named::kFn, n - 11};
-    case 23: case 24: return {Named::kFn, n - 12};
-    default: return {};
+    case 1:
+    case 7:
+      return {Named::kHome};
+    case 2:
+      return {Named::kIns};
+    case 3:
+      return {Named::kDel};
+    case 4:
+    case 8:
+      return {Named::kEnd};
+    case 5:
+      return {Named::kPgUp};
+    case 6:
+      return {Named::kPgDn};
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 15:
+      return {Named::kFn, n - 10};
+    case 17:
+    case 18:
+    case 19:
+    case 20:
+    case 21:
+      return {Named::kFn, n - 11};
+    case 23:
+    case 24:
+      return {Named::kFn, n - 12};
+    default:
+      return {};
   }
 }
 
@@ -153,10 +212,18 @@ Decoded MouseFromButtons(int buttons, bool release, int x, int y) {
     d.mouse.kind = MouseReport::kOther;
   } else {
     switch (buttons & 3) {
-      case 0: d.mouse.kind = MouseReport::kLeftPress; break;
-      case 1: d.mouse.kind = MouseReport::kMiddlePress; break;
-      case 2: d.mouse.kind = MouseReport::kRightPress; break;
-      default: d.mouse.kind = MouseReport::kOther; break;  // X10 release
+      case 0:
+        d.mouse.kind = MouseReport::kLeftPress;
+        break;
+      case 1:
+        d.mouse.kind = MouseReport::kMiddlePress;
+        break;
+      case 2:
+        d.mouse.kind = MouseReport::kRightPress;
+        break;
+      default:
+        d.mouse.kind = MouseReport::kOther;
+        break;  // X10 release
     }
   }
   return d;
@@ -197,11 +264,16 @@ Decoded Csi(ByteSource& in, double delay, int mods) {
   std::vector<int> p = Params(params);
   mods |= ModifierBits(p);
   switch (c) {
-    case '~': return Key(TildeKey(p[0]), mods);
-    case '^': return Key(TildeKey(p[0]), mods | kCtrl);   // rxvt
-    case '$': return Key(TildeKey(p[0]), mods | kShift);  // rxvt
-    case '@': return Key(TildeKey(p[0]), mods | kCtrl | kShift);
-    default: return Key(LetterKey(c), mods);
+    case '~':
+      return Key(TildeKey(p[0]), mods);
+    case '^':
+      return Key(TildeKey(p[0]), mods | kCtrl);  // rxvt
+    case '$':
+      return Key(TildeKey(p[0]), mods | kShift);  // rxvt
+    case '@':
+      return Key(TildeKey(p[0]), mods | kCtrl | kShift);
+    default:
+      return Key(LetterKey(c), mods);
   }
 }
 

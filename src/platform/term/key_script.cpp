@@ -17,14 +17,30 @@ struct NamedKey {
 };
 
 constexpr NamedKey kNames[] = {
-    {"enter", key::kEnter},         {"esc", key::kEsc},           {"escape", key::kEsc},
-    {"tab", key::kTab},             {"shifttab", key::kShiftTab}, {"shift-tab", key::kShiftTab},
-    {"backspace", key::kBackspace}, {"space", ' '},               {"ins", key::kIns},
-    {"del", key::kDel},             {"home", key::kHome},         {"end", key::kEnd},
-    {"pgup", key::kPgUp},           {"pgdn", key::kPgDn},         {"up", key::kUp},
-    {"down", key::kDown},           {"left", key::kLeft},         {"right", key::kRight},
-    {"ctrl-home", key::kCtrlHome},  {"ctrl-end", key::kCtrlEnd},  {"ctrl-pgup", key::kCtrlPgUp},
-    {"ctrl-pgdn", key::kCtrlPgDn},  {"ctrl-left", key::kCtrlLeft}, {"ctrl-right", key::kCtrlRight},
+    {"enter", key::kEnter},
+    {"esc", key::kEsc},
+    {"escape", key::kEsc},
+    {"tab", key::kTab},
+    {"shifttab", key::kShiftTab},
+    {"shift-tab", key::kShiftTab},
+    {"backspace", key::kBackspace},
+    {"space", ' '},
+    {"ins", key::kIns},
+    {"del", key::kDel},
+    {"home", key::kHome},
+    {"end", key::kEnd},
+    {"pgup", key::kPgUp},
+    {"pgdn", key::kPgDn},
+    {"up", key::kUp},
+    {"down", key::kDown},
+    {"left", key::kLeft},
+    {"right", key::kRight},
+    {"ctrl-home", key::kCtrlHome},
+    {"ctrl-end", key::kCtrlEnd},
+    {"ctrl-pgup", key::kCtrlPgUp},
+    {"ctrl-pgdn", key::kCtrlPgDn},
+    {"ctrl-left", key::kCtrlLeft},
+    {"ctrl-right", key::kCtrlRight},
 };
 
 std::string Lower(std::string_view s) {

@@ -18,7 +18,7 @@ class ConsoleBackend;
 struct WaitContext {
   std::string procedure;  ///< the procedure that was waiting ("DBEDIT", "MEMOEDIT", ...)
   int line = 0;
-  std::string variable;   ///< the variable being read, empty when none
+  std::string variable;  ///< the variable being read, empty when none
 };
 
 using KeyBinding = std::function<void(const WaitContext&)>;
@@ -69,7 +69,9 @@ class Keyboard {
 
   /// The application's current procedure, asked when no widget has named
   /// its own wait.
-  void set_procedure_provider(std::function<std::string()> p) { procedure_provider_ = std::move(p); }
+  void set_procedure_provider(std::function<std::string()> p) {
+    procedure_provider_ = std::move(p);
+  }
   /// Widgets name their waits ("DBEDIT", "ACHOICE", "MEMOEDIT") while they run.
   void PushWaitName(std::string name) { wait_names_.push_back(std::move(name)); }
   void PopWaitName() {
@@ -94,7 +96,7 @@ class Keyboard {
   std::string reading_variable_;
   std::function<void()> before_wait_;
   int binding_depth_ = 0;
-  bool end_wait_ = false;           // asked by the binding running now
+  bool end_wait_ = false;            // asked by the binding running now
   bool binding_ended_wait_ = false;  // asked by the binding that just returned
 };
 

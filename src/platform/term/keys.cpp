@@ -38,30 +38,54 @@ int FunctionKey(int n, FnModifier modifier) {
 
 std::string KeyName(int code) {
   switch (code) {
-    case key::kNone: return "none";
-    case key::kEnter: return "Enter";
-    case key::kEsc: return "Esc";
-    case key::kF1: return "F1";
-    case key::kCtrlF1: return "Ctrl-F1";
-    case key::kAltF1: return "Alt-F1";
-    case key::kUp: return "Up";
-    case key::kDown: return "Down";
-    case key::kLeft: return "Left";
-    case key::kRight: return "Right";
-    case key::kPgUp: return "PgUp";
-    case key::kPgDn: return "PgDn";
-    case key::kHome: return "Home";
-    case key::kEnd: return "End";
-    case key::kCtrlHome: return "Ctrl-Home";
-    case key::kCtrlEnd: return "Ctrl-End/Ctrl-W";
-    case key::kCtrlPgUp: return "Ctrl-PgUp";
-    case key::kCtrlPgDn: return "Ctrl-PgDn";
-    case key::kIns: return "Ins";
-    case key::kDel: return "Del";
-    case key::kBackspace: return "Backspace";
-    case key::kTab: return "Tab";
-    case key::kShiftTab: return "Shift-Tab";
-    default: break;
+    case key::kNone:
+      return "none";
+    case key::kEnter:
+      return "Enter";
+    case key::kEsc:
+      return "Esc";
+    case key::kF1:
+      return "F1";
+    case key::kCtrlF1:
+      return "Ctrl-F1";
+    case key::kAltF1:
+      return "Alt-F1";
+    case key::kUp:
+      return "Up";
+    case key::kDown:
+      return "Down";
+    case key::kLeft:
+      return "Left";
+    case key::kRight:
+      return "Right";
+    case key::kPgUp:
+      return "PgUp";
+    case key::kPgDn:
+      return "PgDn";
+    case key::kHome:
+      return "Home";
+    case key::kEnd:
+      return "End";
+    case key::kCtrlHome:
+      return "Ctrl-Home";
+    case key::kCtrlEnd:
+      return "Ctrl-End/Ctrl-W";
+    case key::kCtrlPgUp:
+      return "Ctrl-PgUp";
+    case key::kCtrlPgDn:
+      return "Ctrl-PgDn";
+    case key::kIns:
+      return "Ins";
+    case key::kDel:
+      return "Del";
+    case key::kBackspace:
+      return "Backspace";
+    case key::kTab:
+      return "Tab";
+    case key::kShiftTab:
+      return "Shift-Tab";
+    default:
+      break;
   }
   if (code <= -1 && code >= -9) return "F" + std::to_string(1 - code);
   static constexpr const char* kModifierNames[] = {"", "Shift-", "Ctrl-", "Alt-"};

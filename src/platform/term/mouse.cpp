@@ -22,9 +22,12 @@ bool MouseTranslator::Place(int key) { return keyboard_.Push(key); }
 bool MouseTranslator::Press(Button button) {
   if (!enabled_) return false;
   switch (button) {
-    case Button::kLeft: return Place(key::kEnter);
-    case Button::kRight: return Place(key::kEsc);
-    case Button::kMiddle: return Place(key::kF1);
+    case Button::kLeft:
+      return Place(key::kEnter);
+    case Button::kRight:
+      return Place(key::kEsc);
+    case Button::kMiddle:
+      return Place(key::kF1);
   }
   return false;
 }
@@ -49,11 +52,16 @@ bool MouseTranslator::Move(int dx, int dy) {
 bool MouseTranslator::Feed(const MouseReport& report) {
   if (!enabled_) return false;
   switch (report.kind) {
-    case MouseReport::kLeftPress: return Press(Button::kLeft);
-    case MouseReport::kRightPress: return Press(Button::kRight);
-    case MouseReport::kMiddlePress: return Press(Button::kMiddle);
-    case MouseReport::kOther: return false;
-    case MouseReport::kMove: break;
+    case MouseReport::kLeftPress:
+      return Press(Button::kLeft);
+    case MouseReport::kRightPress:
+      return Press(Button::kRight);
+    case MouseReport::kMiddlePress:
+      return Press(Button::kMiddle);
+    case MouseReport::kOther:
+      return false;
+    case MouseReport::kMove:
+      break;
   }
   int dx = have_position_ ? report.col - last_col_ : 0;
   int dy = have_position_ ? report.row - last_row_ : 0;

@@ -44,7 +44,7 @@ constexpr std::string_view kTrackingOff = "\033[?1006l\033[?1003l";
 // the bytes that switch off everything the program switched on. Only
 // async-signal-safe calls run in the handler.
 
-constexpr int kFatalSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL,
+constexpr int kFatalSignals[] = {SIGSEGV, SIGABRT, SIGBUS,  SIGFPE, SIGILL,
                                  SIGTERM, SIGHUP,  SIGQUIT, SIGINT};
 constexpr int kSignalCount = sizeof(kFatalSignals) / sizeof(kFatalSignals[0]);
 
@@ -104,7 +104,8 @@ void ArmCrashRestore(const termios& modes) {
 
 void DisarmCrashRestore() {
   g_restore.armed = 0;
-  for (int i = 0; i < kSignalCount; ++i) sigaction(kFatalSignals[i], &g_restore.previous[i], nullptr);
+  for (int i = 0; i < kSignalCount; ++i)
+    sigaction(kFatalSignals[i], &g_restore.previous[i], nullptr);
 }
 
 void WriteTty(std::string_view bytes) {
@@ -208,7 +209,8 @@ std::unique_ptr<TerminalBackend> TerminalBackend::Open(const TerminalOptions& op
 }
 
 TerminalBackend::TerminalBackend(const TerminalOptions& options)
-    : options_(options), source_(std::make_unique<TtySource>()),
+    : options_(options),
+      source_(std::make_unique<TtySource>()),
       start_(std::chrono::steady_clock::now()) {
   raw();  // Ctrl-C, Ctrl-S, Ctrl-Q, Ctrl-Z are keys of the program
   noecho();
@@ -274,7 +276,9 @@ void TerminalBackend::Present(Screen& screen) {
       attr_t attrs = (cell.attr & 0x80) ? A_BLINK : A_NORMAL;
       short pair = 0;
       switch (colour_mode_) {
-        case kSixteen: pair = static_cast<short>(1 + bg * 16 + fg); break;
+        case kSixteen:
+          pair = static_cast<short>(1 + bg * 16 + fg);
+          break;
         case kEight:
           pair = static_cast<short>(EightColourPair(fg & 7, bg));
           if (fg & 8) attrs |= A_BOLD;

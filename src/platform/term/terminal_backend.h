@@ -4,8 +4,8 @@
 // Output: only cells that differ from what the terminal shows are sent (see
 // ShadowScreen); code page 437 bytes appear as their Unicode look-alikes
 // (the process switches its character type to UTF-8, C.UTF-8 when the
-// environment names no UTF-8 locale); the 16 foreground colours use the terminal's colours 8-15 for the
-// bright half when it has them, bold otherwise; blink is the terminal's blink.
+// environment names no UTF-8 locale); the 16 foreground colours use the terminal's colours 8-15 for
+// the bright half when it has them, bold otherwise; blink is the terminal's blink.
 //
 // Input: the terminal is in raw mode (Ctrl-C, Ctrl-S, Ctrl-Z are keys like
 // any other) and its escape sequences are decoded by DecodeKey, not by the

@@ -122,9 +122,9 @@ class Browse {
   std::vector<int> widths_;
   int heading_row_ = -1, heading_rule_row_ = -1, footing_rule_row_ = -1, footing_row_ = -1;
   int first_data_row_ = 0, data_rows_ = 1;
-  int row_pos_ = 0;    // window row of the current row
-  int cur_col_ = 0;    // current column index
-  int left_col_ = 0;   // first column in view
+  int row_pos_ = 0;   // window row of the current row
+  int cur_col_ = 0;   // current column index
+  int left_col_ = 0;  // first column in view
   bool empty_ = false;
 };
 

@@ -8,12 +8,14 @@ namespace varn::ui {
 void Browse::Draw() {
   const int n = static_cast<int>(widths_.size());
   if (heading_row_ >= 0) {
-    DrawTextRow(heading_row_, [&](int i) { return options_.columns[i].heading; }, false, false);
+    DrawTextRow(
+        heading_row_, [&](int i) { return options_.columns[i].heading; }, false, false);
   }
   if (heading_rule_row_ >= 0) DrawRuleRow(heading_rule_row_, options_.heading_separator);
   if (footing_rule_row_ >= 0) DrawRuleRow(footing_rule_row_, options_.footing_separator);
   if (footing_row_ >= 0) {
-    DrawTextRow(footing_row_, [&](int i) { return options_.columns[i].footing; }, false, false);
+    DrawTextRow(
+        footing_row_, [&](int i) { return options_.columns[i].footing; }, false, false);
   }
   auto cell_text = [&](int i) {
     return options_.columns[i].cell ? options_.columns[i].cell() : std::string();

@@ -53,8 +53,7 @@ std::unique_ptr<EntryBinding> BindValue(std::string_view name, expr::Value* valu
   return std::make_unique<ValueBinding>(name, value);
 }
 
-std::unique_ptr<EntryBinding> BindFunctions(std::string_view name,
-                                            std::function<expr::Value()> get,
+std::unique_ptr<EntryBinding> BindFunctions(std::string_view name, std::function<expr::Value()> get,
                                             std::function<void(const expr::Value&)> set) {
   return std::make_unique<FunctionBinding>(name, std::move(get), std::move(set));
 }

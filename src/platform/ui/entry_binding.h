@@ -37,8 +37,7 @@ std::unique_ptr<EntryBinding> BindValue(std::string_view name, expr::Value* valu
 
 /// Anything else, through a getter and a setter (a field of the current
 /// record, a member of a settings struct).
-std::unique_ptr<EntryBinding> BindFunctions(std::string_view name,
-                                            std::function<expr::Value()> get,
+std::unique_ptr<EntryBinding> BindFunctions(std::string_view name, std::function<expr::Value()> get,
                                             std::function<void(const expr::Value&)> set);
 
 }  // namespace varn::ui

@@ -55,7 +55,8 @@ void EntryBuffer::Init(const expr::Value& value) {
     }
     case 'L': {
       expr::Transform(value, picture_, &text_);
-      const bool yes_no = !picture_.mask.empty() && (picture_.mask[0] == 'Y' || picture_.mask[0] == 'y');
+      const bool yes_no =
+          !picture_.mask.empty() && (picture_.mask[0] == 'Y' || picture_.mask[0] == 'y');
       mask_ = std::string(text_.size(), yes_no ? 'Y' : 'L');
       break;
     }

@@ -104,11 +104,11 @@ class EntryBuffer {
   expr::Value start_;
   expr::Picture picture_;
   char type_ = 'C';
-  std::string mask_;      // one template character per text position
+  std::string mask_;  // one template character per text position
   std::vector<bool> editable_;
   std::string text_;
   std::string original_;
-  std::string tail_;      // part of a character value beyond its template
+  std::string tail_;  // part of a character value beyond its template
   int cursor_ = 0;
   int first_ = -1;        // first editable position
   int last_ = -1;         // last editable position

@@ -99,8 +99,8 @@ void Form::ShowMessage(const std::string& text, const ReadSettings& settings) {
   DropMessage();
   const int len = static_cast<int>(std::min<size_t>(text.size(), term::kCols));
   const int col = term::kCols - len;
-  message_ = console_.Save(term::Rect{settings.message_row, col, settings.message_row,
-                                      term::kCols - 1});
+  message_ =
+      console_.Save(term::Rect{settings.message_row, col, settings.message_row, term::kCols - 1});
   console_.Say(settings.message_row, col, text.substr(0, len));
 }
 
@@ -331,8 +331,7 @@ bool Form::Leave(Field& f, const ReadSettings& settings) {
   if (f.range_) {
     const expr::Value v = f.binding_->Get();
     if (v.IsNumeric() && (v.number() < f.range_->first || v.number() > f.range_->second)) {
-      ShowMessage("Range: " + RangeNumber(f.range_->first) + " - " +
-                      RangeNumber(f.range_->second),
+      ShowMessage("Range: " + RangeNumber(f.range_->first) + " - " + RangeNumber(f.range_->second),
                   settings);
       return false;
     }

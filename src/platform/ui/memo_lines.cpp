@@ -93,7 +93,8 @@ std::vector<std::string> MemoLines(std::string_view text, int width, int tab_siz
     std::vector<size_t> starts = WrapStarts(hard, width, tab_size);
     for (size_t k = 0; k < starts.size(); ++k) {
       size_t end = k + 1 < starts.size() ? starts[k + 1] : hard.size();
-      out.push_back(ExpandTabs(std::string_view(hard).substr(starts[k], end - starts[k]), tab_size));
+      out.push_back(
+          ExpandTabs(std::string_view(hard).substr(starts[k], end - starts[k]), tab_size));
     }
   }
   return out;

@@ -14,7 +14,9 @@ namespace key = term::key;
 class PickListRun {
  public:
   PickListRun(Console& console, const PickListOptions& options, const PickProcedure& procedure)
-      : console_(console), options_(options), procedure_(procedure),
+      : console_(console),
+        options_(options),
+        procedure_(procedure),
         n_(static_cast<int>(options.entries.size())),
         rows_(std::max(1, options.rect.bottom - options.rect.top + 1)),
         width_(std::max(1, options.rect.right - options.rect.left + 1)) {}

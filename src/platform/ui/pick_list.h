@@ -27,19 +27,19 @@ namespace varn::ui {
 
 /// Why the key procedure is called.
 enum PickMode {
-  kPickIdle = 0,      ///< keys are exhausted, the list waits
-  kPickTop = 1,       ///< tried to move above the first selectable entry
-  kPickBottom = 2,    ///< tried to move below the last selectable entry
-  kPickKey = 3,       ///< a key the list does not handle (Enter, Esc, letters, ...)
-  kPickNoEntry = 4,   ///< no entry is selectable
+  kPickIdle = 0,     ///< keys are exhausted, the list waits
+  kPickTop = 1,      ///< tried to move above the first selectable entry
+  kPickBottom = 2,   ///< tried to move below the last selectable entry
+  kPickKey = 3,      ///< a key the list does not handle (Enter, Esc, letters, ...)
+  kPickNoEntry = 4,  ///< no entry is selectable
 };
 
 /// What the key procedure answers.
 enum PickAnswer {
-  kPickLeave = 0,     ///< end, the list returns 0
-  kPickSelect = 1,    ///< end, the list returns the current entry
-  kPickGoOn = 2,      ///< go on
-  kPickJump = 3,      ///< jump to the next entry beginning with the last key, go on
+  kPickLeave = 0,   ///< end, the list returns 0
+  kPickSelect = 1,  ///< end, the list returns the current entry
+  kPickGoOn = 2,    ///< go on
+  kPickJump = 3,    ///< jump to the next entry beginning with the last key, go on
 };
 
 /// Called with the mode, the current entry (1-based) and its row in the

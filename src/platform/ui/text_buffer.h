@@ -27,7 +27,9 @@ struct LineRef {
   size_t para = 0;
   size_t sub = 0;
   bool operator==(const LineRef&) const = default;
-  bool operator<(const LineRef& o) const { return para < o.para || (para == o.para && sub < o.sub); }
+  bool operator<(const LineRef& o) const {
+    return para < o.para || (para == o.para && sub < o.sub);
+  }
 };
 
 class TextBuffer {

@@ -16,7 +16,10 @@ class EditorRun {
  public:
   EditorRun(Console& console, std::string_view text, const TextEditorOptions& options,
             const EditorProcedure& procedure)
-      : console_(console), original_(text), options_(options), procedure_(procedure),
+      : console_(console),
+        original_(text),
+        options_(options),
+        procedure_(procedure),
         rows_(std::max(1, options.rect.bottom - options.rect.top + 1)),
         cols_(std::max(1, options.rect.right - options.rect.left + 1)),
         buffer_(text, options.line_length > 0 ? options.line_length : cols_, options.tab_size,
@@ -90,15 +93,15 @@ EditResult EditorRun::Run() {
 
 int EditorRun::Call(int mode) {
   const LineRef line = buffer_.LineOf(cursor_);
-  const int answer = procedure_(mode, static_cast<int>(buffer_.Absolute(line)) + 1,
-                                buffer_.Column(cursor_));
+  const int answer =
+      procedure_(mode, static_cast<int>(buffer_.Absolute(line)) + 1, buffer_.Column(cursor_));
   PlaceCursor();  // the procedure may have written elsewhere on the screen
   return answer;
 }
 
 EditorRun::Outcome EditorRun::Act(int k, bool ask) {
-  const bool configurable = k == key::kCtrlW || k == key::kEsc || k == key::kIns ||
-                            k == key::kCtrlY || k == key::kCtrlT;
+  const bool configurable =
+      k == key::kCtrlW || k == key::kEsc || k == key::kIns || k == key::kCtrlY || k == key::kCtrlT;
   if (k != key::kUp && k != key::kDown && k != key::kPgUp && k != key::kPgDn) want_col_ = -1;
   if (!configurable) {
     if (Move(k)) return Outcome::kGoOn;
@@ -236,7 +239,8 @@ bool EditorRun::Move(int k) {
       cursor_ = TextPos{0, 0};
       break;
     case key::kCtrlPgDn:
-      cursor_ = TextPos{buffer_.paragraphs() - 1, buffer_.paragraph(buffer_.paragraphs() - 1).size()};
+      cursor_ =
+          TextPos{buffer_.paragraphs() - 1, buffer_.paragraph(buffer_.paragraphs() - 1).size()};
       break;
     case key::kCtrlHome:
       cursor_ = TextPos{top_.para, buffer_.LineBegin(top_)};
@@ -316,8 +320,9 @@ void EditorRun::Draw() {
     std::string shown;
     if (have) {
       const size_t begin = buffer_.LineBegin(row_line), end = buffer_.LineEnd(row_line);
-      shown = ExpandTabs(std::string_view(buffer_.paragraph(row_line.para)).substr(begin, end - begin),
-                         buffer_.tab_size());
+      shown =
+          ExpandTabs(std::string_view(buffer_.paragraph(row_line.para)).substr(begin, end - begin),
+                     buffer_.tab_size());
       shown = static_cast<int>(shown.size()) > hscroll_ ? shown.substr(hscroll_) : std::string();
       have = buffer_.Next(&row_line);
     }

@@ -80,8 +80,8 @@ struct EditResult {
   bool saved = false;  ///< true after Ctrl-W, false after Esc
 };
 
-EditResult EditText(term::Console& console, std::string_view text,
-                    const TextEditorOptions& options, const EditorProcedure& procedure = nullptr);
+EditResult EditText(term::Console& console, std::string_view text, const TextEditorOptions& options,
+                    const EditorProcedure& procedure = nullptr);
 
 }  // namespace varn::ui
 

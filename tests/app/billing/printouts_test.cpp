@@ -1,5 +1,6 @@
 // The receipt, invoice and statement pages, row by row and column by
 // column, as they reach the printer port's file.
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -7,13 +8,11 @@
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
+#include "app/billing/counter_lock.h"
 #include "app/billing/invoice.h"
 #include "app/members/member_actions.h"
 #include "app/members/member_tables.h"
 #include "platform/table/mem_file.h"
-#include "app/billing/counter_lock.h"
 #include "platform/term/headless_backend.h"
 #include "platform/term/keys.h"
 
@@ -79,8 +78,12 @@ TEST_F(PrintoutTest, ReceiptKeepsItsRowsWhateverTheAddressLines) {
     s().SetNum("D_PCOPIES", c.copies);
     s().SetText("D_PPORT", "1");
     AddSmith(c.member_addr2);
-    AddRecord(s(), 3, {{"PAYMENT", "7"}, {"MEMBER", "M-120"}, {"AMOUNT", "10"},
-                       {"DATE", "12/12/26"}, {"CHECK", "CHK 101"}});
+    AddRecord(s(), 3,
+              {{"PAYMENT", "7"},
+               {"MEMBER", "M-120"},
+               {"AMOUNT", "10"},
+               {"DATE", "12/12/26"},
+               {"CHECK", "CHK 101"}});
     PAYPRINT(s());
 
     PageBuilder p;
@@ -91,10 +94,12 @@ TEST_F(PrintoutTest, ReceiptKeepsItsRowsWhateverTheAddressLines) {
     p.At(18, 1, "Payment Received From:  (M-120)");
     MemberBlock(p, 21, c.member_addr2, 27);
     p.At(31, 1, kRule);
-    p.At(36, 6, std::string("    Amount   Comments                         Date    ") +
-                    (c.balance ? "      Balance" : ""));
-    p.At(37, 6, std::string("----------   ------------------------------   --------") +
-                    (c.balance ? "   ----------" : ""));
+    p.At(36, 6,
+         std::string("    Amount   Comments                         Date    ") +
+             (c.balance ? "      Balance" : ""));
+    p.At(37, 6,
+         std::string("----------   ------------------------------   --------") +
+             (c.balance ? "   ----------" : ""));
     p.At(38, 6, "     10.00").At(38, 19, "CHK 101").At(38, 52, "12/12/26");
     if (c.balance) p.At(38, 63, "    120.00");
     p.At(45, 15, "Thank You!");
@@ -157,8 +162,12 @@ TEST_F(PrintoutTest, InvoiceEntryNumbersStoresAndPrints) {
 TEST_F(PrintoutTest, InvoiceReprintTakesTheRecord) {
   s().SetNum("D_ICOPIES", 2);
   AddSmith(true);
-  AddRecord(s(), 5, {{"INVOICE", "41"}, {"MEMBER", "M-120"}, {"AMOUNT", "12.99"},
-                     {"DESC", "BANQUET"}, {"DATE", "12/01/26"}});
+  AddRecord(s(), 5,
+            {{"INVOICE", "41"},
+             {"MEMBER", "M-120"},
+             {"AMOUNT", "12.99"},
+             {"DESC", "BANQUET"},
+             {"DATE", "12/01/26"}});
   s().areas().Select(5);
   INVOICE(s(), true);
   const auto pages = ReadPages(Path("LPT1.OUT"));
@@ -176,15 +185,18 @@ TEST_F(PrintoutTest, StatementOfThirtyOnePaymentsContinuesOnPageTwo) {
   s().SetDate("DA_START", sys::DayNumber(2026, 1, 1));
   s().SetDate("DA_END", sys::DayNumber(2026, 12, 31));
   // Outside the period and another member's payment: not listed.
-  AddRecord(s(), 3, {{"PAYMENT", "1"}, {"MEMBER", "M-120"}, {"AMOUNT", "99"},
-                     {"DATE", "12/31/25"}});
-  AddRecord(s(), 3, {{"PAYMENT", "2"}, {"MEMBER", "M-121"}, {"AMOUNT", "99"},
-                     {"DATE", "06/01/26"}});
+  AddRecord(s(), 3,
+            {{"PAYMENT", "1"}, {"MEMBER", "M-120"}, {"AMOUNT", "99"}, {"DATE", "12/31/25"}});
+  AddRecord(s(), 3,
+            {{"PAYMENT", "2"}, {"MEMBER", "M-121"}, {"AMOUNT", "99"}, {"DATE", "06/01/26"}});
   for (int i = 0; i < 31; ++i) {
     const int32_t day = i == 30 ? sys::DayNumber(2026, 12, 31) : sys::DayNumber(2026, 1, 1) + i;
-    AddRecord(s(), 3, {{"PAYMENT", std::to_string(10 + i)}, {"MEMBER", "M-120"},
-                       {"AMOUNT", "1"}, {"DATE", sys::ToMdy(day)},
-                       {"CHECK", "CHK " + std::to_string(i + 1)}});
+    AddRecord(s(), 3,
+              {{"PAYMENT", std::to_string(10 + i)},
+               {"MEMBER", "M-120"},
+               {"AMOUNT", "1"},
+               {"DATE", sys::ToMdy(day)},
+               {"CHECK", "CHK " + std::to_string(i + 1)}});
   }
   s().areas().Select(1);
   STATEPRN(s());

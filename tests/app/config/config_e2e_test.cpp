@@ -41,9 +41,9 @@ class ConfigFirstRunE2E : public testing::Test {
     int status = 0;
     std::string out =
         Capture(Quote(driver_) + " -s " + Quote(session_) + " " + args + " 2>&1", &status);
-    EXPECT_EQ(status, 0) << args << "\n" << out << "\n" << Capture(Quote(driver_) + " -s " +
-                                                                      Quote(session_) + " screen",
-                                                                  &status);
+    EXPECT_EQ(status, 0) << args << "\n"
+                         << out << "\n"
+                         << Capture(Quote(driver_) + " -s " + Quote(session_) + " screen", &status);
     return out;
   }
 

@@ -122,7 +122,8 @@ TEST_F(ConfigTest, EachPageStoresItsSettingOnAccept) {
   };
   const std::vector<Case> cases = {
       {1, kClear + "ACME CLUB" + kEnter, {{"D_NAME", "ACME CLUB"}}},
-      {2, kClear + "12 Main St" + kEnter + kClear + kEnter + kClear + "  Springfield" + kEnter,
+      {2,
+       kClear + "12 Main St" + kEnter + kClear + kEnter + kClear + "  Springfield" + kEnter,
        {{"D_ADDR1", "12 Main St"}, {"D_ADDR2", ""}, {"D_CITY", "Springfield"}}},
       {3, kClear + "555-1234" + kEnter, {{"D_TELE", "555-1234"}}},
       {4, kClear + "1000" + kEnter, {{"D_MEMBER", "1000"}}},
@@ -214,8 +215,8 @@ TEST_F(ConfigTest, EscLeavesEverySettingAsStored) {
 }
 
 TEST_F(ConfigTest, DueDateMethodSixWithThirtyDays) {
-  ASSERT_TRUE(RunPage(5, kDown + kDown + kDown + kDown + kDown + kDown + kSnap + kEnter + kSnap +
-                             "30" + kEnter));
+  ASSERT_TRUE(RunPage(
+      5, kDown + kDown + kDown + kDown + kDown + kDown + kSnap + kEnter + kSnap + "30" + kEnter));
   EXPECT_EQ(Value("D_DAY"), "7");
   EXPECT_EQ(Value("D_DAY6"), "30");
   // Member maintenance reads the data copy before it shows the payment codes.
@@ -236,9 +237,18 @@ TEST_F(ConfigTest, EntryRulesRefuseValuesOutsideThem) {
     std::string typed;  // refused; the page is then left with Esc
   };
   const std::vector<Case> cases = {
-      {12, "4"}, {12, "0"}, {17, "4"}, {20, "4"}, {24, "4"}, {27, "4"},
-      {13, "0"}, {13, "7"}, {18, "7"}, {21, "0"},
-      {30, kClear + kEnter}, {31, kClear + "   " + kEnter},
+      {12, "4"},
+      {12, "0"},
+      {17, "4"},
+      {20, "4"},
+      {24, "4"},
+      {27, "4"},
+      {13, "0"},
+      {13, "7"},
+      {18, "7"},
+      {21, "0"},
+      {30, kClear + kEnter},
+      {31, kClear + "   " + kEnter},
       {11, kClear + "LETTERS" + kEnter},
       {11, kClear + abs + "/LETTERS" + kEnter},
       {11, kClear + "NOSUCH\\" + kEnter},
@@ -266,9 +276,14 @@ TEST_F(ConfigTest, FormLetterDirectoryMustExistAndEndInASeparator) {
     bool accepted;
   };
   const std::vector<Case> cases = {
-      {"LETTERS", false},           {"LETTERS\\", true},         {"letters/", true},
-      {"NOSUCH\\", false},          {abs + "\\LETTERS", false},  {abs + "\\LETTERS\\", true},
-      {"", true},                   {"C:", true},
+      {"LETTERS", false},
+      {"LETTERS\\", true},
+      {"letters/", true},
+      {"NOSUCH\\", false},
+      {abs + "\\LETTERS", false},
+      {abs + "\\LETTERS\\", true},
+      {"", true},
+      {"C:", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.entry);
@@ -336,8 +351,7 @@ TEST_F(ConfigInUseTest, MemberScreenAndReceiptUseTheNewSettings) {
   keys().AddText(kEnter + kClear + "ACME CLUB" + kEnter + kDown + kDown + kDown + kEnter +
                  std::string(6, kDown[0]) + kEnter + "30" + kEnter + kEsc);
   CONFIG(s());
-  keys().AddKeys({term::key::kAltF1, 0xF7, term::key::kEnter, term::key::kAltP,
-                  term::key::kEsc});
+  keys().AddKeys({term::key::kAltF1, 0xF7, term::key::kEnter, term::key::kAltP, term::key::kEsc});
   MEMBERS(s());
   EXPECT_EQ(codes, " 6     Every 30 Number of Days");
   std::string receipt = sys::ReadWholeFile("LPT1.OUT").value_or("");

@@ -1,5 +1,6 @@
 #include "app/data/allhere.h"
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -9,15 +10,13 @@
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
+#include "app/app_fixture.h"
+#include "app/data/data_test_util.h"
 #include "app/data/table_layouts.h"
 #include "app/shell/settings.h"
 #include "platform/sys/date.h"
 #include "platform/sys/files.h"
 #include "platform/table/work_area.h"
-#include "app/app_fixture.h"
-#include "app/data/data_test_util.h"
 
 namespace varn::app::testing {
 namespace {
@@ -69,14 +68,13 @@ class AllHereTest : public AppTest {
 
 TEST_F(AllHereTest, FirstRunCreatesTheFilesWithTheirSampleRecords) {
   ALLHERE(s());
-  EXPECT_EQ(Files(), (std::set<std::string>{
-                         "VARNMEM.CFG", "dates.cfg", "invoice.cfg", "numlines.cfg",
-                         "MINVOICE.DBF", "PAYMENTS.DBF", "MEMBERS.DBF", "MEMBMEMO.DBF",
-                         "MEMBMEMO.DBT", "PDRIVER.CFG", "PDRIVER.DBF", "varnhelp.dbf",
-                         "varnhelp.dbt", "MEMBERS.BAT", "MEMBERS.NTX", "MEMBNAME.NTX",
-                         "MEMB1ST.NTX", "MEMBPHON.NTX", "MEMBZIP.NTX", "MEMBGRP.NTX",
-                         "MEMBMEMO.NTX", "PAYMENTS.NTX", "PAYMEMB.NTX", "MINVOICE.NTX",
-                         "MINVMEMB.NTX"}));
+  EXPECT_EQ(Files(),
+            (std::set<std::string>{
+                "VARNMEM.CFG",  "dates.cfg",    "invoice.cfg",  "numlines.cfg", "MINVOICE.DBF",
+                "PAYMENTS.DBF", "MEMBERS.DBF",  "MEMBMEMO.DBF", "MEMBMEMO.DBT", "PDRIVER.CFG",
+                "PDRIVER.DBF",  "varnhelp.dbf", "varnhelp.dbt", "MEMBERS.BAT",  "MEMBERS.NTX",
+                "MEMBNAME.NTX", "MEMB1ST.NTX",  "MEMBPHON.NTX", "MEMBZIP.NTX",  "MEMBGRP.NTX",
+                "MEMBMEMO.NTX", "PAYMENTS.NTX", "PAYMEMB.NTX",  "MINVOICE.NTX", "MINVMEMB.NTX"}));
   // A first run queues the configuration menu.
   EXPECT_EQ(s().con().keyboard().pending(), 1u);
   EXPECT_EQ(s().con().Inkey(), '3');
@@ -192,7 +190,7 @@ TEST_F(AllHereTest, IndexGroupsAreRebuiltWhenMissingStaleOrForced) {
   const std::set<std::string> all = {"MEMBERS", "MEMBMEMO", "PAYMENTS", "MINVOICE"};
   struct Case {
     const char* name;
-    int32_t day;                 // today of the next run
+    int32_t day;  // today of the next run
     std::vector<const char*> erase;
     bool auto_index;
     bool force;
@@ -260,12 +258,12 @@ TEST_F(AllHereTest, DataDirectoryElsewhereGetsTheDataFilesAndASettingsCopy) {
   NewSession();
   LoadVars(s(), "DATA\\varnmem.cfg");
   EXPECT_EQ(s().Text("D_NAME"), "Club Elsewhere");
-  EXPECT_EQ(Files("DATA"), (std::set<std::string>{
-                               "varnmem.cfg", "dates.cfg", "invoice.cfg", "numlines.cfg",
-                               "MINVOICE.DBF", "PAYMENTS.DBF", "MEMBERS.DBF", "MEMBMEMO.DBF",
-                               "MEMBMEMO.DBT", "MEMBERS.NTX", "MEMBNAME.NTX", "MEMB1ST.NTX",
-                               "MEMBPHON.NTX", "MEMBZIP.NTX", "MEMBGRP.NTX", "MEMBMEMO.NTX",
-                               "PAYMENTS.NTX", "PAYMEMB.NTX", "MINVOICE.NTX", "MINVMEMB.NTX"}));
+  EXPECT_EQ(Files("DATA"),
+            (std::set<std::string>{
+                "varnmem.cfg",  "dates.cfg",    "invoice.cfg",  "numlines.cfg", "MINVOICE.DBF",
+                "PAYMENTS.DBF", "MEMBERS.DBF",  "MEMBMEMO.DBF", "MEMBMEMO.DBT", "MEMBERS.NTX",
+                "MEMBNAME.NTX", "MEMB1ST.NTX",  "MEMBPHON.NTX", "MEMBZIP.NTX",  "MEMBGRP.NTX",
+                "MEMBMEMO.NTX", "PAYMENTS.NTX", "PAYMEMB.NTX",  "MINVOICE.NTX", "MINVMEMB.NTX"}));
   EXPECT_EQ(StoredKey("DATA/MEMBPHON.NTX"), "RIGHT(space(4)+RTRIM(PHONE1),4)");
 }
 

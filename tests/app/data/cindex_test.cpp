@@ -1,15 +1,15 @@
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
+#include "app/app_fixture.h"
+#include "app/data/data_test_util.h"
 #include "app/data/open.h"
 #include "app/data/table_layouts.h"
 #include "platform/table/work_area.h"
 #include "platform/term/cp437.h"
-#include "app/app_fixture.h"
-#include "app/data/data_test_util.h"
 
 namespace varn::app::testing {
 namespace {
@@ -81,7 +81,7 @@ TEST_F(CindexTest, EmptyTableShowsAShadedBar) {
 TEST_F(CindexTest, BarFillsAndTheStoredKeyIsTheKeyGiven) {
   MakeMembers(1200);
   const std::vector<std::string> keys = {
-      "MEMBER", "member", "RIGHT(space(4)+RTRIM(PHONE1),4)", "BALANCE", "DATE",
+      "MEMBER",           "member",           "RIGHT(space(4)+RTRIM(PHONE1),4)", "BALANCE", "DATE",
       "MEMBER+FCINDEX()", "BALANCE+FNINDEX()"};
   for (const std::string& key : keys) {
     SCOPED_TRACE(key);

@@ -1,13 +1,13 @@
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
+#include "app/app_fixture.h"
 #include "app/data/allhere.h"
 #include "app/data/open.h"
 #include "platform/table/work_area.h"
-#include "app/app_fixture.h"
 
 namespace varn::app::testing {
 namespace {
@@ -30,7 +30,8 @@ TEST_F(FopendbTest, OpensTheMemberTablesWithIndexesAndTheNotesRelation) {
   // A note for the sample member, so the relation has something to find.
   {
     bool net = false;
-    auto notes = table::WorkArea::Open("MEMBMEMO", table::OpenOptions{true, false}, s().Today(), &net);
+    auto notes =
+        table::WorkArea::Open("MEMBMEMO", table::OpenOptions{true, false}, s().Today(), &net);
     notes->AppendBlank();
     notes->PutString(0, "OTHER");
     notes->AppendBlank();
@@ -105,10 +106,10 @@ TEST_F(FopendbTest, MissingPiecesFailWithTheirMessage) {
     ASSERT_EQ(std::remove(c.erase), 0);
     s().con().keyboard().Push('x');  // emptied before the pause
     EXPECT_FALSE(FOPENDB(s()));
-    EXPECT_EQ(Row(24), std::string("     Sorry, but I could not open the database:  ") +
-                           c.message + "!");
-    EXPECT_EQ(keys().tones(), (std::vector<Tone>{
-                                  {2323, 1}, {4323, 1}, {3323, 1}, {1323, 1}, {2323, 3}}));
+    EXPECT_EQ(Row(24),
+              std::string("     Sorry, but I could not open the database:  ") + c.message + "!");
+    EXPECT_EQ(keys().tones(),
+              (std::vector<Tone>{{2323, 1}, {4323, 1}, {3323, 1}, {1323, 1}, {2323, 3}}));
     EXPECT_EQ(s().con().keyboard().pending(), 0u);
     std::vector<int> open;
     for (int a : {5, 3, 2, 1}) {

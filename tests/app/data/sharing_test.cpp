@@ -1,16 +1,15 @@
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
+#include "app/app_fixture.h"
 #include "app/data/open.h"
 #include "app/data/table_layouts.h"
 #include "platform/table/work_area.h"
 #include "platform/term/keys.h"
-#include "app/app_fixture.h"
 
 namespace varn::app::testing {
 namespace {
@@ -69,12 +68,11 @@ TEST_F(DataSharingTest, UseNetCountsDownWhileAnotherStationHoldsTheTable) {
   for (int i = 0; i < 5; ++i) keys().AddKeys({kSnap, kTimeOut});
   s().areas().Select(1);
   EXPECT_FALSE(USE_NET(s(), "MEMBERS"));
-  EXPECT_EQ(seen, (std::vector<std::string>{
-                      "Trying to LOCK File: MEMBERS|Count Down: 5",
-                      "Trying to LOCK File: MEMBERS|Count Down: 4",
-                      "Trying to LOCK File: MEMBERS|Count Down: 3",
-                      "Trying to LOCK File: MEMBERS|Count Down: 2",
-                      "Trying to LOCK File: MEMBERS|Count Down: 1"}));
+  EXPECT_EQ(seen, (std::vector<std::string>{"Trying to LOCK File: MEMBERS|Count Down: 5",
+                                            "Trying to LOCK File: MEMBERS|Count Down: 4",
+                                            "Trying to LOCK File: MEMBERS|Count Down: 3",
+                                            "Trying to LOCK File: MEMBERS|Count Down: 2",
+                                            "Trying to LOCK File: MEMBERS|Count Down: 1"}));
   EXPECT_EQ(keys().tones(), CountDownTones(5));
   EXPECT_EQ(s().areas().Area(1), nullptr);
   EXPECT_EQ(Row(14), "");  // the box is gone
@@ -126,8 +124,8 @@ TEST_F(DataSharingTest, AppendWaitsForTheFileLockUpToSixRequests) {
     bool appended;
     int pauses;
   };
-  for (const Case& c : std::vector<Case>{{0, true, 0}, {1, true, 1}, {3, true, 3},
-                                         {4, true, 4}, {-1, false, 4}}) {
+  for (const Case& c :
+       std::vector<Case>{{0, true, 0}, {1, true, 1}, {3, true, 3}, {4, true, 4}, {-1, false, 4}}) {
     SCOPED_TRACE(c.release_in_pause);
     NewSession();
     table::WorkAreas& areas = s().areas();
@@ -136,8 +134,7 @@ TEST_F(DataSharingTest, AppendWaitsForTheFileLockUpToSixRequests) {
     if (c.release_in_pause != 0) {
       ASSERT_TRUE(areas.Current().LockFile());
     }
-    s().con().keyboard().Bind(kRelease,
-                              [&](const term::WaitContext&) { areas.Area(2)->Unlock(); });
+    s().con().keyboard().Bind(kRelease, [&](const term::WaitContext&) { areas.Area(2)->Unlock(); });
     for (int i = 1; i < c.release_in_pause; ++i) keys().AddKey(kTimeOut);
     if (c.release_in_pause > 0) keys().AddKey(kRelease);
     s().con().Say(24, 0, "old line");
@@ -198,8 +195,7 @@ TEST_F(DataSharingTest, RecordLockWaitsAndLetsTheOperatorGiveUp) {
   keys().AddKeys({kSnap, term::key::kEsc});
   EXPECT_FALSE(LockCurrentRecord(s()));
   EXPECT_GE(s().con().Now() - start, 3.0);
-  EXPECT_EQ(notice,
-            "Waiting for record 1 of MEMBERS, in use at another station... Esc gives up");
+  EXPECT_EQ(notice, "Waiting for record 1 of MEMBERS, in use at another station... Esc gives up");
   EXPECT_EQ(Row(24), "status");
 }
 

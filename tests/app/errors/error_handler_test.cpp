@@ -86,12 +86,12 @@ TEST_F(ErrorHandlerTest, ErrorsAreShownLoggedExplainedAndTheProgramRestarts) {
       ::varn::app::ProcScope scope(s().procs(), c.proc, 7);
       throw c.error;
     });
-    keys().AddTimeOut();                          // splash
-    keys().AddKeys({kRaiseKey, kSnapshotKey});    // the box waits for a key
+    keys().AddTimeOut();                        // splash
+    keys().AddKeys({kRaiseKey, kSnapshotKey});  // the box waits for a key
     keys().AddKeys({' '});
     if (!c.page_line.empty()) keys().AddKeys({kSnapshotKey, ' '});
-    keys().AddKeys({' '});                        // "An Error has occurred... " wait
-    keys().AddKeys({kSnapshotKey, '5', 'Y'});     // the menu again
+    keys().AddKeys({' '});                     // "An Error has occurred... " wait
+    keys().AddKeys({kSnapshotKey, '5', 'Y'});  // the menu again
     EXPECT_EQ(VARNMEM(s(), {}), 0) << c.message;
     EXPECT_EQ(keys().keys_left(), 0u) << c.message;
     ASSERT_EQ(snapshots_.size(), c.page_line.empty() ? 2u : 3u) << c.message;
@@ -106,7 +106,8 @@ TEST_F(ErrorHandlerTest, ErrorsAreShownLoggedExplainedAndTheProgramRestarts) {
     EXPECT_TRUE(at3(11, "Press any key to continue... <BREAK>")) << box[11];
     if (!c.page_line.empty()) {
       bool found = false;
-      for (const std::string& row : snapshots_[1]) found |= row.find(c.page_line) != std::string::npos;
+      for (const std::string& row : snapshots_[1])
+        found |= row.find(c.page_line) != std::string::npos;
       EXPECT_TRUE(found) << c.message;
     }
     EXPECT_EQ(Log(), kLogPrefix + c.message + "\r\n");

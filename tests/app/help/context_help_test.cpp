@@ -8,8 +8,8 @@ namespace varn::app {
 namespace {
 
 using ::testing::HasSubstr;
-using ::testing::Not;
 using testing::HelpTest;
+using ::testing::Not;
 namespace key = term::key;
 
 class ContextHelpTest : public HelpTest {
@@ -69,9 +69,11 @@ TEST_F(ContextHelpTest, BrowseKeyPageThenNewTextSavedAndShownNextTime) {
 
   ASSERT_EQ(snaps_.size(), 3u);
   EXPECT_THAT(SnapRow(0, 1), HasSubstr("VARN VARNMEM HELP     Program:DBEDIT   Variable: NAME"));
-  EXPECT_THAT(SnapRow(0, 3), HasSubstr("- Special keys for 'moving around' the BROWSE screen are:"));
+  EXPECT_THAT(SnapRow(0, 3),
+              HasSubstr("- Special keys for 'moving around' the BROWSE screen are:"));
   EXPECT_THAT(SnapRow(0, 24), HasSubstr("Press any key to continue..."));
-  EXPECT_THAT(SnapRow(1, 1), HasSubstr("▌ VARN HELP    Called by Program: DBEDIT   Variable: NAME ▐"));
+  EXPECT_THAT(SnapRow(1, 1),
+              HasSubstr("▌ VARN HELP    Called by Program: DBEDIT   Variable: NAME ▐"));
   EXPECT_THAT(SnapRow(1, 11), HasSubstr("No Online Help Messages Exist for this prompt..."));
   EXPECT_THAT(SnapRow(1, 14), HasSubstr("press  F1  to view the document for VARNMEM."));
   EXPECT_THAT(SnapRow(2, 2), HasSubstr("Use F5 to find."));

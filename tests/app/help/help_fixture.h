@@ -26,7 +26,8 @@ class HelpTest : public AppTest {
     COLORSET(s(), false);
     s().SetText("THEUSER", "ANNA MILLER");
     BindHelpKey(s());
-    s().con().keyboard().Bind(kSnap, [this](const term::WaitContext&) { snaps_.push_back(Screen()); });
+    s().con().keyboard().Bind(kSnap,
+                              [this](const term::WaitContext&) { snaps_.push_back(Screen()); });
   }
 
   /// The help table in the current directory, as the first run makes it.

@@ -9,8 +9,8 @@ namespace varn::app {
 namespace {
 
 using ::testing::HasSubstr;
-using ::testing::Not;
 using testing::HelpTest;
+using ::testing::Not;
 namespace key = term::key;
 
 std::string Line(std::string text, size_t width = 0) {
@@ -19,7 +19,9 @@ std::string Line(std::string text, size_t width = 0) {
 }
 
 // A filler line of 70 bytes with its line end.
-std::string Filler(int n) { return Line("Filler line " + std::to_string(n) + " of the manual, written to take room", 68); }
+std::string Filler(int n) {
+  return Line("Filler line " + std::to_string(n) + " of the manual, written to take room", 68);
+}
 
 class ManualViewerTest : public HelpTest {
  protected:
@@ -27,8 +29,8 @@ class ManualViewerTest : public HelpTest {
   /// the REPORTS chapter early (before where the first screen ends), a later
   /// lower-case "reports" and the DUES chapter.
   std::string WriteSmallManual() {
-    std::string doc = Line("CLUB MANUAL - ZEBRA EDITION") + Line("") + Line("TABLE OF CONTENTS") + Line("") +
-                      Line("  1 ........ INTRODUCTION") + Line("  2 ........ REPORTS") +
+    std::string doc = Line("CLUB MANUAL - ZEBRA EDITION") + Line("") + Line("TABLE OF CONTENTS") +
+                      Line("") + Line("  1 ........ INTRODUCTION") + Line("  2 ........ REPORTS") +
                       Line("  3 ........ DUES") + Line("");
     int n = 0;
     while (doc.size() < 700) doc += Filler(++n);
@@ -113,8 +115,16 @@ TEST_F(ManualViewerTest, ChapterSearchSkipsTheContentsAndTextBeforeIsFoundFromTh
     std::string absent;
   };
   const Case cases[] = {
-      {"chapter", {key::kF5, key::kDown, key::kDown, key::kEnter}, "", "■ REPORTS", "........ REPORTS"},
-      {"second pass", {key::kF5, key::kEnter, key::kCtrlY}, "zebra", "CLUB MANUAL - ZEBRA EDITION", "THE LAST LINE"},
+      {"chapter",
+       {key::kF5, key::kDown, key::kDown, key::kEnter},
+       "",
+       "■ REPORTS",
+       "........ REPORTS"},
+      {"second pass",
+       {key::kF5, key::kEnter, key::kCtrlY},
+       "zebra",
+       "CLUB MANUAL - ZEBRA EDITION",
+       "THE LAST LINE"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -148,7 +158,11 @@ TEST_F(ManualViewerTest, MovingKeys) {
       {"end", {key::kEnd}, "THE LAST LINE", -1, -1},
       {"end notice", {key::kEnd}, " End or Beginning of File!", -1, -1},
       {"page back before the start", {key::kPgUp}, " End or Beginning of File!", -1, -1},
-      {"key help", {key::kF1, kSnap}, "While viewing the document for VARNMEM the keyboard is configured", 7, -1},
+      {"key help",
+       {key::kF1, kSnap},
+       "While viewing the document for VARNMEM the keyboard is configured",
+       7,
+       -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -194,11 +208,13 @@ TEST_F(ManualViewerTest, NoManualLeavesTheScreenAlone) {
 
 TEST(ChapterListTest, TakesTitlesAfterTheDots) {
   const std::string toc =
-      "TABLE OF CONTENTS\r\n  1 ............ GETTING STARTED   \r\n  2 .... SIGNING ON\r\nPAGE 3 ...."
-      " PAGE NUMBER FIRST\r\n  4 ... TOO FEW DOTS\r\n  5 .... THE COMPUTER LAB\r\n  6 .... AFTER THE END\r\n";
+      "TABLE OF CONTENTS\r\n  1 ............ GETTING STARTED   \r\n  2 .... SIGNING ON\r\nPAGE 3 "
+      "...."
+      " PAGE NUMBER FIRST\r\n  4 ... TOO FEW DOTS\r\n  5 .... THE COMPUTER LAB\r\n  6 .... AFTER "
+      "THE END\r\n";
   EXPECT_THAT(help::ChapterList(toc),
-              ::testing::ElementsAre("Find Any String: ", "GETTING STARTED", "SIGNING ON", "PAGE NUMBER FIRST",
-                                     "THE COMPUTER LAB"));
+              ::testing::ElementsAre("Find Any String: ", "GETTING STARTED", "SIGNING ON",
+                                     "PAGE NUMBER FIRST", "THE COMPUTER LAB"));
   std::string many = "TABLE OF CONTENTS\r\n";
   for (int i = 0; i < 200; ++i) many += ".... T" + std::to_string(i) + "\r\n";
   EXPECT_EQ(help::ChapterList(many).size(), 160u);

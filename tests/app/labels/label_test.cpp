@@ -1,9 +1,9 @@
 // One address label: six printer lines whether or not the member has a
 // second address line, so labels printed one after another stay on their
 // sheets of the strip.
-#include <string>
-
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include "app/members/member_actions.h"
 #include "app/members/member_tables.h"
@@ -25,9 +25,18 @@ TEST_F(LabelTest, EveryLabelTakesSixLines) {
   AddRecord(s(), 1, smith);
   LABPRINT(s());
 
-  const std::vector<std::string> expected = {
-      "", "          SMITH", "          12 ELM ST", "          SPRINGFIELD, IL 62701", "", "",
-      "", "          SMITH", "          12 ELM ST", "          APT 4", "          SPRINGFIELD", ""};
+  const std::vector<std::string> expected = {"",
+                                             "          SMITH",
+                                             "          12 ELM ST",
+                                             "          SPRINGFIELD, IL 62701",
+                                             "",
+                                             "",
+                                             "",
+                                             "          SMITH",
+                                             "          12 ELM ST",
+                                             "          APT 4",
+                                             "          SPRINGFIELD",
+                                             ""};
   const auto pages = ReadPages(Path("LPT3.OUT"));
   ASSERT_EQ(pages.size(), 1u);  // no form feed
   EXPECT_EQ(pages[0], expected);

@@ -1,13 +1,12 @@
 // What the member screen does for a member: posting payments, the notes
 // editor with the text import, and two stations posting at once.
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
 #include <set>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "app/billing/print_blocks.h"
 #include "app/members/member_actions.h"
@@ -32,21 +31,39 @@ TEST_F(PaymentTest, PostingMovesBalanceHistoryAndDueDates) {
   s().SetNum("D_DAY1", 1);
   const struct {
     const char* name;
-    Fields member;         // over SmithMember(): BALANCE 120, DUES 10, method 1, next 02/15/95
-    std::string typed;     // before PgDn; empty takes the proposal
-    bool refused_first;    // the proposal is refused before typing
+    Fields member;       // over SmithMember(): BALANCE 120, DUES 10, method 1, next 02/15/95
+    std::string typed;   // before PgDn; empty takes the proposal
+    bool refused_first;  // the proposal is refused before typing
     double balance, payhist;
-    const char* last;      // LASTDATE after
-    const char* next;      // NEXTDATE after
+    const char* last;  // LASTDATE after
+    const char* next;  // NEXTDATE after
   } cases[] = {
       {"proposal 10.00", {}, "", false, 110, 10, "02/15/95", "03/01/95"},
       {"25.00 instead", {}, "25", false, 95, 25, "02/15/95", "02/15/95"},
-      {"balance 0.00: proposal refused", {{"BALANCE", "0"}}, "5", true, -5, 5, "02/15/95",
+      {"balance 0.00: proposal refused",
+       {{"BALANCE", "0"}},
+       "5",
+       true,
+       -5,
+       5,
+       "02/15/95",
        "02/15/95"},
-      {"balance below dues", {{"BALANCE", "20"}, {"DUES", "50"}}, "", false, 0, 20, "02/15/95",
+      {"balance below dues",
+       {{"BALANCE", "20"}, {"DUES", "50"}},
+       "",
+       false,
+       0,
+       20,
+       "02/15/95",
        "03/01/95"},
       {"method 0 settles today", {{"PMETHOD", "0"}}, "", false, 110, 10, "12/12/26", "12/12/26"},
-      {"no next date settles today", {{"NEXTDATE", ""}}, "", false, 110, 10, "12/12/26",
+      {"no next date settles today",
+       {{"NEXTDATE", ""}},
+       "",
+       false,
+       110,
+       10,
+       "12/12/26",
        "01/01/27"},
       {"refund", {}, "-25", false, 145, -25, "02/15/95", "02/15/95"},
   };
@@ -163,7 +180,11 @@ TEST_F(NotesTest, ImportTakesTextAndRefusesWhatIsNotText) {
       {"exactly 32,000 bytes", lines, lines + " ", {}},
       {"32,001 bytes", lines + "x", " ", {{2323, 2}, {3432, 3}}},
       {"byte 600 is a control byte", with_bell, with_bell + " ", {}},
-      {"a control byte in the first 512", "ab\x03" "cd", " ", {{3432, 3}, {2323, 2}}},
+      {"a control byte in the first 512",
+       "ab\x03"
+       "cd",
+       " ",
+       {{3432, 3}, {2323, 2}}},
       {"editor commands as text", commands, commands + " ", {}},
       {"a zero byte ends the text", zero, "before ", {}},
       {"no such file", "", " ", {{3432, 3}, {2323, 2}}},
@@ -206,10 +227,10 @@ TEST_F(NotesTest, ImportInsertsAtTheCursor) {
 // is in, under a number of its own, and every balance is exact.
 TEST_F(PaymentTest, TwoStationsPostingAtOnceLoseNothing) {
   constexpr int kEach = 500;
-  AddRecord(s(), 1, {{"MEMBER", "M-1"}, {"BALANCE", "2000"}, {"PMETHOD", "1"},
-                     {"NEXTDATE", "02/15/95"}});
-  AddRecord(s(), 1, {{"MEMBER", "M-2"}, {"BALANCE", "2000"}, {"PMETHOD", "1"},
-                     {"NEXTDATE", "02/15/95"}});
+  AddRecord(s(), 1,
+            {{"MEMBER", "M-1"}, {"BALANCE", "2000"}, {"PMETHOD", "1"}, {"NEXTDATE", "02/15/95"}});
+  AddRecord(s(), 1,
+            {{"MEMBER", "M-2"}, {"BALANCE", "2000"}, {"PMETHOD", "1"}, {"NEXTDATE", "02/15/95"}});
   const struct {
     const char* name;
     const char* members[2];  // the member each station posts to

@@ -3,8 +3,8 @@
 #include <memory>
 #include <tuple>
 
-#include "app/members/members.h"
 #include "app/members/member_fixture.h"
+#include "app/members/members.h"
 #include "app/shell/settings.h"
 #include "platform/sys/clock.h"
 #include "platform/sys/date.h"
@@ -123,8 +123,14 @@ TEST_F(MemberEditTest, FullScreenEditPlacesFieldsInTwoColumnsAndSavesOnPgDn) {
   Members().GoTop();
   std::vector<std::string> seen;
   OnKey(kPeek, [&] {
-    for (auto [r, c, n] : {std::tuple{1, 30, 20}, {2, 5, 25}, {3, 5, 16}, {22, 5, 12},
-                           {2, 45, 12}, {3, 45, 14}, {4, 45, 14}, {16, 5, 23}}) {
+    for (auto [r, c, n] : {std::tuple{1, 30, 20},
+                           {2, 5, 25},
+                           {3, 5, 16},
+                           {22, 5, 12},
+                           {2, 45, 12},
+                           {3, 45, 14},
+                           {4, 45, 14},
+                           {16, 5, 23}}) {
       seen.push_back(At(r, c, n));
     }
   });
@@ -132,10 +138,10 @@ TEST_F(MemberEditTest, FullScreenEditPlacesFieldsInTwoColumnsAndSavesOnPgDn) {
   keys().AddText("NEW");
   keys().AddKeys({key::kPgDn, key::kEnter, key::kDown, key::kCtrlY, key::kEsc, key::kEsc});
   MemberBrowse(s());
-  EXPECT_EQ(seen, (std::vector<std::string>{
-                      "▌ FULL SCREEN EDIT ▐", "MEMBER:      7           ", "NAME:        OLD",
-                      "FAX:        ", "COMMENT:    ", "PMETHOD:     0", "ACTIVE:      T",
-                      "DUES:             10.00"}));
+  EXPECT_EQ(seen, (std::vector<std::string>{"▌ FULL SCREEN EDIT ▐", "MEMBER:      7           ",
+                                            "NAME:        OLD",
+                                            "FAX:        ", "COMMENT:    ", "PMETHOD:     0",
+                                            "ACTIVE:      T", "DUES:             10.00"}));
   EXPECT_EQ(Field("NAME"), "NEW");  // saved by PgDn, the second edit left with Esc
 }
 
@@ -163,25 +169,42 @@ TEST_F(MemberEditTest, EditorKeepsToTheFirst42Fields) {
 
 TEST_F(MemberEditTest, EntryPicturesFollowTheFieldType) {
   table::WorkArea::Create("P.DBF",
-                          {{"CODE", 'C', 12, 0}, {"LONG", 'C', 21, 0}, {"SHORT", 'C', 20, 0},
-                           {"DEBIT", 'C', 12, 0}, {"AMOUNT", 'N', 10, 2}, {"PAYMENT", 'N', 6, 0},
-                           {"ONE", 'N', 1, 0}, {"WHEN", 'D', 8, 0}, {"OK", 'L', 1, 0}},
+                          {{"CODE", 'C', 12, 0},
+                           {"LONG", 'C', 21, 0},
+                           {"SHORT", 'C', 20, 0},
+                           {"DEBIT", 'C', 12, 0},
+                           {"AMOUNT", 'N', 10, 2},
+                           {"PAYMENT", 'N', 6, 0},
+                           {"ONE", 'N', 1, 0},
+                           {"WHEN", 'D', 8, 0},
+                           {"OK", 'L', 1, 0}},
                           s().Today());
   s().areas().Select(6);
   ASSERT_TRUE(s().areas().Use("P", table::OpenOptions{}));
   const std::pair<const char*, const char*> cases[] = {
-      {"CODE", "@KS12"},       {"LONG", "@S20"},         {"SHORT", "@KS20"},
-      {"DEBIT", "XXXXX-XXXXXX"}, {"AMOUNT", "9999999.99"}, {"PAYMENT", "999999"},
-      {"ONE", "9"},            {"WHEN", ""},             {"OK", ""},
-      {"NOSUCH", ""},          {"right 4 digits Phone", ""},
+      {"CODE", "@KS12"},
+      {"LONG", "@S20"},
+      {"SHORT", "@KS20"},
+      {"DEBIT", "XXXXX-XXXXXX"},
+      {"AMOUNT", "9999999.99"},
+      {"PAYMENT", "999999"},
+      {"ONE", "9"},
+      {"WHEN", ""},
+      {"OK", ""},
+      {"NOSUCH", ""},
+      {"right 4 digits Phone", ""},
   };
   for (const auto& [name, want] : cases) EXPECT_EQ(GET_PIC1(s(), name), want) << name;
 }
 
 TEST_F(MemberEditTest, AltMMakesTheMemberACustomer) {
   table::WorkArea::Create("CUSTOMER.DBF",
-                          {{"CUSTOMER", 'N', 6, 0}, {"NAME", 'C', 30, 0}, {"ADDR1", 'C', 30, 0},
-                           {"PHONE", 'C', 14, 0}, {"DATE", 'D', 8, 0}, {"ATTN", 'C', 20, 0}},
+                          {{"CUSTOMER", 'N', 6, 0},
+                           {"NAME", 'C', 30, 0},
+                           {"ADDR1", 'C', 30, 0},
+                           {"PHONE", 'C', 14, 0},
+                           {"DATE", 'D', 8, 0},
+                           {"ATTN", 'C', 20, 0}},
                           s().Today());
   s().areas().Select(4);
   ASSERT_TRUE(s().areas().Use("CUSTOMER", table::OpenOptions{}));
@@ -191,7 +214,10 @@ TEST_F(MemberEditTest, AltMMakesTheMemberACustomer) {
   customers.PutNumber(0, 77);
   customers.Unlock();
   s().SetFlag("D_CUSTOMER", true);
-  AddRow({{"MEMBER", "1"}, {"NAME", "FIRST"}, {"FIRSTNAME", "ANN"}, {"PHONE1", "555-1"},
+  AddRow({{"MEMBER", "1"},
+          {"NAME", "FIRST"},
+          {"FIRSTNAME", "ANN"},
+          {"PHONE1", "555-1"},
           {"DATE", "20200102"}});
   AddRow({{"MEMBER", "2"}, {"NAME", "SECOND"}, {"CUSTOMER", "5"}});
   Members().GoTop();

@@ -19,7 +19,7 @@ namespace varn::app::testing {
 inline const std::vector<table::FieldDef>& MemberFields() { return MembersFields(); }
 
 inline const std::vector<std::string>& MemberIndexFiles() {
-  static const std::vector<std::string> files = {"MEMBERS", "MEMBNAME", "MEMB1ST",
+  static const std::vector<std::string> files = {"MEMBERS",  "MEMBNAME", "MEMB1ST",
                                                  "MEMBPHON", "MEMBZIP",  "MEMBGRP"};
   return files;
 }

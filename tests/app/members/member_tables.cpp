@@ -10,26 +10,36 @@ namespace varn::app::testing {
 using table::FieldDef;
 
 void CreateMemberTables(int32_t today) {
-  table::WorkArea::Create(
-      "MEMBERS",
-      {{"MEMBER", 'C', 12}, {"NAME", 'C', 30},    {"FIRSTNAME", 'C', 15}, {"ADDRESS1", 'C', 30},
-       {"ADDRESS2", 'C', 30}, {"CITY", 'C', 22},  {"STATE", 'C', 2},      {"ZIP", 'C', 10},
-       {"PHONE1", 'C', 14},  {"PHONE2", 'C', 14}, {"DATE", 'D', 8},       {"LASTDATE", 'D', 8},
-       {"NEXTDATE", 'D', 8}, {"BALANCE", 'N', 10, 2}, {"DUES", 'N', 10, 2},
-       {"PAYHIST", 'N', 10, 2}, {"GROUP", 'C', 8}, {"TYPE", 'C', 8},      {"CLASS", 'C', 8},
-       {"CUSTOMER", 'N', 6},  {"FAX", 'C', 14},   {"COMMENT", 'C', 50},   {"PMETHOD", 'N', 1},
-       {"ACTIVE", 'L', 1}},
-      today);
+  table::WorkArea::Create("MEMBERS",
+                          {{"MEMBER", 'C', 12},     {"NAME", 'C', 30},       {"FIRSTNAME", 'C', 15},
+                           {"ADDRESS1", 'C', 30},   {"ADDRESS2", 'C', 30},   {"CITY", 'C', 22},
+                           {"STATE", 'C', 2},       {"ZIP", 'C', 10},        {"PHONE1", 'C', 14},
+                           {"PHONE2", 'C', 14},     {"DATE", 'D', 8},        {"LASTDATE", 'D', 8},
+                           {"NEXTDATE", 'D', 8},    {"BALANCE", 'N', 10, 2}, {"DUES", 'N', 10, 2},
+                           {"PAYHIST", 'N', 10, 2}, {"GROUP", 'C', 8},       {"TYPE", 'C', 8},
+                           {"CLASS", 'C', 8},       {"CUSTOMER", 'N', 6},    {"FAX", 'C', 14},
+                           {"COMMENT", 'C', 50},    {"PMETHOD", 'N', 1},     {"ACTIVE", 'L', 1}},
+                          today);
   table::WorkArea::Create("MEMBMEMO", {{"MEMBER", 'C', 12}, {"NOTES", 'M', 10}}, today);
   table::WorkArea::Create("PAYMENTS",
-                          {{"PAYMENT", 'N', 6}, {"MEMBER", 'C', 12}, {"AMOUNT", 'N', 10, 2},
-                           {"DATE", 'D', 8}, {"TYPE", 'C', 8}, {"CLASS", 'C', 8},
-                           {"GROUP", 'C', 8}, {"CHECK", 'C', 30}},
+                          {{"PAYMENT", 'N', 6},
+                           {"MEMBER", 'C', 12},
+                           {"AMOUNT", 'N', 10, 2},
+                           {"DATE", 'D', 8},
+                           {"TYPE", 'C', 8},
+                           {"CLASS", 'C', 8},
+                           {"GROUP", 'C', 8},
+                           {"CHECK", 'C', 30}},
                           today);
   table::WorkArea::Create("MINVOICE",
-                          {{"INVOICE", 'N', 8}, {"MEMBER", 'C', 12}, {"AMOUNT", 'N', 10, 2},
-                           {"DESC", 'C', 30}, {"DATE", 'D', 8}, {"TYPE", 'C', 8},
-                           {"CLASS", 'C', 8}, {"GROUP", 'C', 8}},
+                          {{"INVOICE", 'N', 8},
+                           {"MEMBER", 'C', 12},
+                           {"AMOUNT", 'N', 10, 2},
+                           {"DESC", 'C', 30},
+                           {"DATE", 'D', 8},
+                           {"TYPE", 'C', 8},
+                           {"CLASS", 'C', 8},
+                           {"GROUP", 'C', 8}},
                           today);
 }
 
@@ -84,12 +94,15 @@ void AddRecord(Session& s, int area, const Fields& values) {
 }
 
 Fields SmithMember() {
-  return {{"MEMBER", "M-120"},       {"NAME", "SMITH"},          {"FIRSTNAME", "ANNA"},
-          {"ADDRESS1", "12 ELM ST"}, {"CITY", "SPRINGFIELD"},    {"STATE", "IL"},
-          {"ZIP", "62701"},          {"PHONE1", "(217) 555-0001"}, {"DATE", "01/02/90"},
-          {"LASTDATE", "01/15/95"},  {"NEXTDATE", "02/15/95"},   {"BALANCE", "120"},
-          {"DUES", "10"},            {"PAYHIST", "0"},           {"GROUP", "GRP A"},
-          {"TYPE", "REGULAR"},       {"CLASS", "GOLD"},          {"PMETHOD", "1"},
+  return {{"MEMBER", "M-120"},      {"NAME", "SMITH"},
+          {"FIRSTNAME", "ANNA"},    {"ADDRESS1", "12 ELM ST"},
+          {"CITY", "SPRINGFIELD"},  {"STATE", "IL"},
+          {"ZIP", "62701"},         {"PHONE1", "(217) 555-0001"},
+          {"DATE", "01/02/90"},     {"LASTDATE", "01/15/95"},
+          {"NEXTDATE", "02/15/95"}, {"BALANCE", "120"},
+          {"DUES", "10"},           {"PAYHIST", "0"},
+          {"GROUP", "GRP A"},       {"TYPE", "REGULAR"},
+          {"CLASS", "GOLD"},        {"PMETHOD", "1"},
           {"ACTIVE", "T"}};
 }
 

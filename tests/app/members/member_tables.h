@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
+#include "app/app_fixture.h"
 #include "app/shell/session.h"
 #include "app/shell/settings.h"
-#include "app/app_fixture.h"
 #include "platform/sys/date.h"
 #include "platform/table/work_area.h"
 #include "platform/ui/insert_mode.h"

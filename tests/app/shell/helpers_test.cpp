@@ -35,8 +35,8 @@ TEST_F(HelpersTest, KeyClassification) {
     int menu_key;
   };
   const Case cases[] = {
-      {'a', true, 0},       {';', false, 0},      {' ', true, 0},   {248, true, 0},
-      {249, false, 8},      {255, false, 2},      {13, false, 0},   {key::kF1, false, 1},
+      {'a', true, 0},       {';', false, 0},      {' ', true, 0},       {248, true, 0},
+      {249, false, 8},      {255, false, 2},      {13, false, 0},       {key::kF1, false, 1},
       {key::kF2, false, 2}, {key::kF8, false, 8}, {key::kF9, false, 0},
   };
   for (const Case& c : cases) {
@@ -136,9 +136,12 @@ TEST_F(HelpersTest, BrowseKeyProcedureAnswers) {
     int answer;
   };
   const Case cases[] = {
-      {ui::kBrowseIdle, 0, ui::kBrowseContinue},  {ui::kBrowseEmpty, 0, ui::kBrowseContinue},
-      {ui::kBrowseKey, key::kEsc, ui::kBrowseClose}, {ui::kBrowseKey, key::kEnter, ui::kBrowseClose},
-      {ui::kBrowseKey, key::kF2, ui::kBrowseContinue}, {7, key::kEsc, ui::kBrowseContinue},
+      {ui::kBrowseIdle, 0, ui::kBrowseContinue},
+      {ui::kBrowseEmpty, 0, ui::kBrowseContinue},
+      {ui::kBrowseKey, key::kEsc, ui::kBrowseClose},
+      {ui::kBrowseKey, key::kEnter, ui::kBrowseClose},
+      {ui::kBrowseKey, key::kF2, ui::kBrowseContinue},
+      {7, key::kEsc, ui::kBrowseContinue},
   };
   for (const Case& c : cases) {
     s().con().keyboard().set_last_key(c.key);

@@ -82,8 +82,7 @@ TEST_F(SignOnTest, PasswordPicksTheFirstUsableRecord) {
     const char* exclude;
   };
   const Case cases[] = {
-      {"ann1", "ANN", "24"},
-      {"same", "DAVE", "1"},
+      {"ann1", "ANN", "24"},  {"same", "DAVE", "1"},
       {"bob2", nullptr, ""},   // another program's record; VARNMEMX is not this program
       {"carol", nullptr, ""},  // deleted
       {"ann", nullptr, ""},    // a beginning is not enough
@@ -98,7 +97,8 @@ TEST_F(SignOnTest, PasswordPicksTheFirstUsableRecord) {
     EXPECT_EQ(ok, c.user != nullptr) << c.typed;
     EXPECT_EQ(keys().keys_left(), 0u) << c.typed;
     if (c.user != nullptr) {
-      EXPECT_EQ(s().Text("THEUSER").substr(0, s().Text("THEUSER").find_last_not_of(" ") + 1), c.user);
+      EXPECT_EQ(s().Text("THEUSER").substr(0, s().Text("THEUSER").find_last_not_of(" ") + 1),
+                c.user);
       EXPECT_EQ(s().Text("P_EXCLUDE"), c.exclude);
     } else {
       EXPECT_EQ(s().Text("P_EXCLUDE"), "#");
@@ -112,10 +112,10 @@ TEST_F(SignOnTest, ExcludedItemsSoundTheRefusalTones) {
   WriteUsers({{"ANN", "ann1", "", "24", false}});
   SetDefaultSettings(s());
   SaveVars(s(), kStartupSettingsFile, "D_*");
-  keys().AddTimeOut();                       // splash
-  keys().AddKeys({'4'});                     // asks for the password
+  keys().AddTimeOut();    // splash
+  keys().AddKeys({'4'});  // asks for the password
   keys().AddText("ann1");
-  keys().AddKeys({key::kEnter});             // signs on; 4 comes back and is refused
+  keys().AddKeys({key::kEnter});  // signs on; 4 comes back and is refused
   keys().AddKeys({'5', 'Y'});
   EXPECT_EQ(VARNMEM(s(), {}), 0);
   const auto& tones = keys().tones();

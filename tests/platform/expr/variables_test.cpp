@@ -29,8 +29,8 @@ TEST(VariableStoreTest, NamesAreCaseInsensitiveAndTenCharactersLong) {
 
 TEST(VariableStoreTest, PatternsFollowCreationOrder) {
   VariableStore store;
-  for (const char* name : {"D_PORT", "DA_START", "PD_RESET", "D_DBLOC", "DA_END", "LAB_ROWS",
-                           "WHITE", "D_AINDEX"}) {
+  for (const char* name :
+       {"D_PORT", "DA_START", "PD_RESET", "D_DBLOC", "DA_END", "LAB_ROWS", "WHITE", "D_AINDEX"}) {
     store.Set(name, Value::Logical(true));
   }
   using Names = std::vector<std::string>;
@@ -52,9 +52,8 @@ TEST(VariableStoreTest, PatternsFollowCreationOrder) {
   EXPECT_EQ(store.NamesMatching("D_*"), (Names{"D_DBLOC", "D_AINDEX", "D_PORT"}));
 
   Names visited;
-  store.ForEachMatching("DA_*", [&](const std::string& name, const Value&) {
-    visited.push_back(name);
-  });
+  store.ForEachMatching("DA_*",
+                        [&](const std::string& name, const Value&) { visited.push_back(name); });
   EXPECT_EQ(visited, (Names{"DA_START", "DA_END"}));
 
   EXPECT_EQ(store.ReleaseMatching("D_*"), 3);

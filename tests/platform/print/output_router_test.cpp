@@ -21,7 +21,12 @@ class RecordingScreen : public ScreenSink {
 
 TEST(OutputRouterTest, RouteAndConsoleDecideWhereEachKindOfOutputGoes) {
   const std::string printed = "\r\nab\r\n\r\n  c";
-  struct Case { Route route; bool console; const char* screen; std::string printer; };
+  struct Case {
+    Route route;
+    bool console;
+    const char* screen;
+    std::string printer;
+  };
   const Case cases[] = {
       {Route::kScreen, true, "NL W(a)W(b)AT(3,2,c)", ""},
       {Route::kScreen, false, "AT(3,2,c)", ""},

@@ -23,8 +23,10 @@ class ScopedEnv {
     ::setenv(name, value.c_str(), 1);
   }
   ~ScopedEnv() {
-    if (old_) ::setenv(name_, old_->c_str(), 1);
-    else ::unsetenv(name_);
+    if (old_)
+      ::setenv(name_, old_->c_str(), 1);
+    else
+      ::unsetenv(name_);
   }
 
  private:
@@ -36,17 +38,28 @@ TEST(PrinterTest, PlacedOutputLandsAtRowsAndColumnsWithFormFeeds) {
   ScratchDir dir;
   ScratchDir::Put("REPORT.TXT", "old report");
   enum Op { kPlace, kLine, kText, kEject, kSetPos };
-  struct Step { Op op; int row, col; const char* text; const char* bytes; int end_row, end_col; };
+  struct Step {
+    Op op;
+    int row, col;
+    const char* text;
+    const char* bytes;
+    int end_row, end_col;
+  };
   const Step steps[] = {
       {kPlace, 0, 5, "TITLE", "     TITLE", 0, 10},
       {kPlace, 2, 0, "A", "\r\n\r\nA", 2, 1},
       {kPlace, 2, 10, "B", "         B", 2, 11},
-      {kPlace, 2, 4, "C", "\r    C", 2, 5},      // left of the head: carriage return
-      {kText, 0, 0, "\x1b" "E", "\x1b" "E", 2, 7},  // codes count as columns
+      {kPlace, 2, 4, "C", "\r    C", 2, 5},  // left of the head: carriage return
+      {kText, 0, 0,
+       "\x1b"
+       "E",
+       "\x1b"
+       "E",
+       2, 7},  // codes count as columns
       {kLine, 0, 0, "next", "\r\nnext", 3, 4},
       {kEject, 0, 0, "", "\f", 0, 0},
       {kPlace, 1, 1, "E", "\r\n E", 1, 2},
-      {kPlace, 0, 0, "F", "\fF", 0, 1},          // above the head: new page
+      {kPlace, 0, 0, "F", "\fF", 0, 1},  // above the head: new page
       {kSetPos, 5, 0, "", "", 5, 0},
       {kPlace, 6, 2, "G", "\r\n  G", 6, 3},
       {kPlace, 6, 3, "", "", 6, 3},
@@ -56,11 +69,21 @@ TEST(PrinterTest, PlacedOutputLandsAtRowsAndColumnsWithFormFeeds) {
   std::string expected;
   for (const Step& s : steps) {
     switch (s.op) {
-      case kPlace: printer.Place(s.row, s.col, s.text); break;
-      case kLine: printer.NewLineThenText(s.text); break;
-      case kText: printer.Text(s.text); break;
-      case kEject: printer.Eject(); break;
-      case kSetPos: printer.SetPosition(s.row, s.col); break;
+      case kPlace:
+        printer.Place(s.row, s.col, s.text);
+        break;
+      case kLine:
+        printer.NewLineThenText(s.text);
+        break;
+      case kText:
+        printer.Text(s.text);
+        break;
+      case kEject:
+        printer.Eject();
+        break;
+      case kSetPos:
+        printer.SetPosition(s.row, s.col);
+        break;
     }
     expected += s.bytes;
     EXPECT_EQ(printer.row(), s.end_row) << s.text;
@@ -100,7 +123,10 @@ TEST(PrinterTest, PortsGoWhereTheEnvironmentSays) {
   EXPECT_EQ(DefaultPortTarget(3, false), "LPT3.PRN");
   EXPECT_EQ(DefaultPortTarget(2, true), "|lp");
 
-  struct Case { const char* name; const char* selection; };
+  struct Case {
+    const char* name;
+    const char* selection;
+  };
   const Case names[] = {{"PRN", "LPT1"}, {"Lpt3", "LPT3"}, {"  ", "LPT1"}, {"LPT4", "LPT4"}};
   for (const Case& c : names) {
     printer.SelectByName(c.name);
@@ -178,8 +204,9 @@ TEST(PrinterTest, CommandFailuresAreReportedNotFatal) {
   EXPECT_FALSE(printer.Close());
   ASSERT_EQ(faults.size(), 1u);
   EXPECT_TRUE(faults[0].when_closing);
-  EXPECT_EQ(faults[0].Message(), "LPT2 (|cat > /dev/null; echo 'no such queue' >&2; exit 4): "
-                                 "the print command ended with status 4: no such queue");
+  EXPECT_EQ(faults[0].Message(),
+            "LPT2 (|cat > /dev/null; echo 'no such queue' >&2; exit 4): "
+            "the print command ended with status 4: no such queue");
 }
 
 }  // namespace

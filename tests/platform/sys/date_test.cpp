@@ -6,10 +6,16 @@ namespace varn::sys {
 namespace {
 
 TEST(DateTest, RoundTripsAcrossMonthAndYearEnds) {
-  struct Case { int y, m, d; const char* dtos; const char* mdy; };
+  struct Case {
+    int y, m, d;
+    const char* dtos;
+    const char* mdy;
+  };
   const Case cases[] = {
-      {2026, 12, 31, "20261231", "12/31/26"}, {2027, 1, 1, "20270101", "01/01/27"},
-      {2024, 2, 29, "20240229", "02/29/24"},  {1999, 3, 1, "19990301", "03/01/99"},
+      {2026, 12, 31, "20261231", "12/31/26"},
+      {2027, 1, 1, "20270101", "01/01/27"},
+      {2024, 2, 29, "20240229", "02/29/24"},
+      {1999, 3, 1, "19990301", "03/01/99"},
   };
   for (const Case& c : cases) {
     int32_t j = DayNumber(c.y, c.m, c.d);
@@ -22,7 +28,7 @@ TEST(DateTest, RoundTripsAcrossMonthAndYearEnds) {
   }
   EXPECT_EQ(DayNumber(2027, 1, 1) - DayNumber(2026, 12, 31), 1);
   EXPECT_EQ(DayNumber(2023, 2, 29), 0);
-  EXPECT_EQ(DayNumber(1970, 1, 1), 2440588);  // the JDN memory files store
+  EXPECT_EQ(DayNumber(1970, 1, 1), 2440588);         // the JDN memory files store
   EXPECT_EQ(DayOfWeek(DayNumber(2026, 12, 12)), 6);  // a Saturday
 }
 

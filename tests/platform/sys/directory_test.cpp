@@ -11,20 +11,32 @@ using varn::testing::ScratchDir;
 
 std::string Names(const std::vector<DirEntry>& entries) {
   std::string out;
-  for (const DirEntry& e : entries) out += (out.empty() ? "" : " ") + e.name + (e.directory ? "/" : "");
+  for (const DirEntry& e : entries)
+    out += (out.empty() ? "" : " ") + e.name + (e.directory ? "/" : "");
   return out;
 }
 
 TEST(DirectoryTest, MatchesDosPatterns) {
-  struct Case { const char* pattern; const char* name; bool match; };
+  struct Case {
+    const char* pattern;
+    const char* name;
+    bool match;
+  };
   const Case cases[] = {
-      {"*.DBF", "members.dbf", true},   {"*.DBF", "members.dbt", false},
-      {"M?.TXT", "m1.txt", true},       {"M?.TXT", "m12.txt", false},
-      {"M?.TXT", "M.TXT", false},       {"*.*", "README", true},
-      {"*.*", "a.b.c", true},           {"*.", "README", true},
-      {"*.", "a.txt", false},           {"*", "a.txt", true},
-      {"*A*B", "xxAyyB", true},         {"*A*B", "xxAyyBz", false},
-      {"PAY*.NTX", "paymemb.ntx", true}, {"", "", true},
+      {"*.DBF", "members.dbf", true},
+      {"*.DBF", "members.dbt", false},
+      {"M?.TXT", "m1.txt", true},
+      {"M?.TXT", "m12.txt", false},
+      {"M?.TXT", "M.TXT", false},
+      {"*.*", "README", true},
+      {"*.*", "a.b.c", true},
+      {"*.", "README", true},
+      {"*.", "a.txt", false},
+      {"*", "a.txt", true},
+      {"*A*B", "xxAyyB", true},
+      {"*A*B", "xxAyyBz", false},
+      {"PAY*.NTX", "paymemb.ntx", true},
+      {"", "", true},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(MatchesDosPattern(c.pattern, c.name), c.match) << c.pattern << " " << c.name;
@@ -40,7 +52,11 @@ TEST(DirectoryTest, ListsMatchingEntriesSortedWithSizes) {
   ScratchDir::Put("M2.TXT", "");
   ScratchDir::Put(".hidden.dbf", "");
   ScratchDir::Put("Sub/inner.dbf", "1");
-  struct Case { const char* pattern; bool dirs; const char* names; };
+  struct Case {
+    const char* pattern;
+    bool dirs;
+    const char* names;
+  };
   const Case cases[] = {
       {"*.DBF", false, "members.dbf PAYMENTS.DBF"},
       {"m?.TXT", false, "m1.txt M2.TXT"},
@@ -51,7 +67,8 @@ TEST(DirectoryTest, ListsMatchingEntriesSortedWithSizes) {
       {"nothere\\*.*", false, ""},
       {"*.NTX", false, ""},
   };
-  for (const Case& c : cases) EXPECT_EQ(Names(ListDirectory(c.pattern, c.dirs)), c.names) << c.pattern;
+  for (const Case& c : cases)
+    EXPECT_EQ(Names(ListDirectory(c.pattern, c.dirs)), c.names) << c.pattern;
 
   std::vector<DirEntry> dbfs = ListDirectory("*.dbf");
   ASSERT_EQ(dbfs.size(), 2u);

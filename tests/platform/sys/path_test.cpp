@@ -16,7 +16,8 @@ using varn::testing::ScratchDir;
 std::string AsDosAbsolute(const std::string& host) {
   std::string dos = "C:" + host;
   std::replace(dos.begin(), dos.end(), '/', '\\');
-  std::transform(dos.begin(), dos.end(), dos.begin(), [](unsigned char c) { return std::toupper(c); });
+  std::transform(dos.begin(), dos.end(), dos.begin(),
+                 [](unsigned char c) { return std::toupper(c); });
   return dos;
 }
 
@@ -27,7 +28,10 @@ TEST(PathTest, FindsExistingFilesInAnyCase) {
   ScratchDir::Put("Data/Sub/Notes.txt", "");
   ScratchDir::Put("dup.txt", "");
   ScratchDir::Put("DUP.TXT", "");
-  struct Case { const char* dos; const char* host; };
+  struct Case {
+    const char* dos;
+    const char* host;
+  };
   const Case cases[] = {
       {"payments.ntx", "PAYMENTS.NTX"},
       {"varn\\menu.bat", "VARN/MENU.BAT"},

@@ -31,9 +31,9 @@ class IndexTest : public ::testing::Test {
 
   // A table with a record per row: NAME, AMT N(8,2), WHEN D, OK L.
   void MakeTable(const std::vector<std::tuple<std::string, double, int32_t, bool, bool>>& rows) {
-    WorkArea::Create(dir_ / "t", {{"NAME", 'C', 10, 0}, {"AMT", 'N', 8, 2}, {"WHEN", 'D', 8, 0},
-                                  {"OK", 'L', 1, 0}},
-                     kToday);
+    WorkArea::Create(
+        dir_ / "t",
+        {{"NAME", 'C', 10, 0}, {"AMT", 'N', 8, 2}, {"WHEN", 'D', 8, 0}, {"OK", 'L', 1, 0}}, kToday);
     ASSERT_TRUE(areas_.Use(dir_ / "t", Exclusive()));
     WorkArea& t = areas_.Current();
     for (const auto& [name, amt, when, ok, deleted] : rows) {
@@ -102,7 +102,8 @@ TEST_F(IndexTest, KeysOfEveryTypeSortWithDuplicatesAndDeletedRecords) {
       {"amt", [&] { return ntx::NumericKey(t.GetNumber(1), 8, 2); }},
       {"WHEN", [&] { return std::string(t.Raw(2)); }},
       {"OK", [&] { return std::string(t.Raw(3)); }},
-      {"UPPER(NAME)+DTOS(WHEN)", [&] { return UpperAscii(t.GetString(0)) + std::string(t.Raw(2)); }},
+      {"UPPER(NAME)+DTOS(WHEN)",
+       [&] { return UpperAscii(t.GetString(0)) + std::string(t.Raw(2)); }},
       {"AMT*2", [&] { return ntx::NumericKey(t.GetNumber(1) * 2, 11, 2); }},
   };
   std::vector<std::string> files, keys;
@@ -145,10 +146,11 @@ TEST_F(IndexTest, SeekPrefixSoftAndNotFound) {
     uint32_t recno;  // 5 = end of file
   };
   const Case cases[] = {
-      {"Smith", false, true, 1},    {"Smi", false, true, 1},     {"Smithe", false, true, 2},
-      {"Smith ", false, true, 1},   {"Smith  X", false, false, 5}, {"Zed", false, false, 5},
-      {"Zed", true, false, 5},      {"K", true, false, 1},       {"", false, true, 3},
-      {"Jones     Extra", false, true, 3},
+      {"Smith", false, true, 1},     {"Smi", false, true, 1},
+      {"Smithe", false, true, 2},    {"Smith ", false, true, 1},
+      {"Smith  X", false, false, 5}, {"Zed", false, false, 5},
+      {"Zed", true, false, 5},       {"K", true, false, 1},
+      {"", false, true, 3},          {"Jones     Extra", false, true, 3},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(t.Seek(c.value, c.soft), c.found) << c.value;
@@ -179,16 +181,15 @@ TEST_F(IndexTest, OpenIndexesFollowReplaceAppendDeleteAndPack) {
   auto check = [&](const char* when) {
     for (int order : {1, 2}) {
       t.SetOrder(order);
-      auto want = Model([&] {
-        return order == 1 ? t.GetString(0) : ntx::NumericKey(-t.GetNumber(1), 8, 2);
-      });
+      auto want = Model(
+          [&] { return order == 1 ? t.GetString(0) : ntx::NumericKey(-t.GetNumber(1), 8, 2); });
       EXPECT_EQ(Walk(), want) << when << " order " << order;
     }
   };
   t.Goto(2);
   t.PutString(0, "z");  // moves to the end of the name order
   t.PutNumber(1, 50);
-  t.Goto(1);            // leaving the record writes it
+  t.Goto(1);  // leaving the record writes it
   check("after replace");
   for (const char* n : {"a", "q", "b"}) {
     t.AppendBlank();
@@ -318,8 +319,8 @@ TEST_F(IndexTest, ReferenceFilesOpenSeekAndRead) {
   OpenOptions o;
   o.read_only = true;
   ASSERT_TRUE(areas_.Use(Fixture("MEMBERS.DBF"), o));
-  const std::vector<std::string> names = {"MEMBER", "MEMBNAME", "MEMBFRST",
-                                          "MEMBPHON", "MEMBZIP", "MEMBGRP"};
+  const std::vector<std::string> names = {"MEMBER",   "MEMBNAME", "MEMBFRST",
+                                          "MEMBPHON", "MEMBZIP",  "MEMBGRP"};
   std::vector<std::string> files;
   for (const auto& n : names) files.push_back(Fixture(n + ".NTX"));
   areas_.OpenIndexes(files);

@@ -76,7 +76,7 @@ TEST(MemFileTest, SavesByPatternAndLoadsAdditively) {
   EXPECT_EQ(SaveMemFile(vars, dir / "inv.cfg", "INVOICE"), 1);
 
   expr::VariableStore back;
-  back.Set("D_NEG", Value::Number(5));       // overwritten
+  back.Set("D_NEG", Value::Number(5));        // overwritten
   back.Set("D_KEPT", Value::Character("x"));  // not in the file: stays
   EXPECT_EQ(LoadMemFile(back, dir / "set.cfg"), 7);
   vars.ForEachMatching("D_*", [&](const std::string& name, const Value& v) {

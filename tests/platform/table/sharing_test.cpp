@@ -1,9 +1,8 @@
 // Two opens of one table behave like two stations, inside one process and
 // across processes.
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <set>
 

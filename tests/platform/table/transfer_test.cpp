@@ -53,7 +53,7 @@ TEST(TransferTest, AppendFromTheOtherToolsTextFiles) {
     auto copy = Use(dir / "copy");
     std::string name = text;
     uint32_t n = name.find("SDF") != std::string::npos ? AppendFromSdf(*copy, Fixture(text))
-                                                        : AppendFromDelimited(*copy, Fixture(text));
+                                                       : AppendFromDelimited(*copy, Fixture(text));
     EXPECT_EQ(n, 50u) << text;
     EXPECT_EQ(Dump(*copy, false), expected) << text;
   }
@@ -61,8 +61,12 @@ TEST(TransferTest, AppendFromTheOtherToolsTextFiles) {
 
 TEST(TransferTest, TextRoundTripKeepsCommasAndQuotes) {
   TempDir dir;
-  WorkArea::Create(dir / "t", {{"NAME", 'C', 20, 0}, {"AMT", 'N', 8, 2}, {"D", 'D', 8, 0},
-                               {"OK", 'L', 1, 0}, {"M", 'M', 10, 0}},
+  WorkArea::Create(dir / "t",
+                   {{"NAME", 'C', 20, 0},
+                    {"AMT", 'N', 8, 2},
+                    {"D", 'D', 8, 0},
+                    {"OK", 'L', 1, 0},
+                    {"M", 'M', 10, 0}},
                    kToday);
   const char* names[] = {"Ann, \"Q\" Smith", "\"quoted\"", "a,b,,c", "", "  lead"};
   {
@@ -107,7 +111,9 @@ TEST(TransferTest, CopyWithConditionAndSort) {
   TempDir dir;
   auto pay = Use(Fixture("PAYMENTS.DBF"), false);
   int amount = pay->FieldIndex("AMOUNT");
-  EXPECT_EQ(CopyToTable(*pay, dir / "neg", [&] { return pay->GetNumber(amount) < 0; }, kToday), 12u);
+  EXPECT_EQ(CopyToTable(
+                *pay, dir / "neg", [&] { return pay->GetNumber(amount) < 0; }, kToday),
+            12u);
   auto neg = Use(dir / "neg");
   EXPECT_EQ(neg->RecCount(), 12u);
   for (neg->GoTop(); !neg->Eof(); neg->Skip()) EXPECT_LT(neg->GetNumber(amount), 0);
@@ -132,8 +138,8 @@ TEST(TransferTest, StructureTablesAndAppendConvertsByName) {
   CreateStructureTable(dir / "struct", kToday);
   {
     auto s = Use(dir / "struct");
-    const FieldDef rows[] = {{"NAME", 'C', 300, 0}, {"AMOUNT", 'N', 10, 2}, {"WHEN", 'D', 8, 0},
-                             {"NOTES", 'M', 10, 0}};
+    const FieldDef rows[] = {
+        {"NAME", 'C', 300, 0}, {"AMOUNT", 'N', 10, 2}, {"WHEN", 'D', 8, 0}, {"NOTES", 'M', 10, 0}};
     for (const FieldDef& r : rows) {
       s->AppendBlank();
       s->PutString(0, r.name);
@@ -158,9 +164,10 @@ TEST(TransferTest, StructureTablesAndAppendConvertsByName) {
   made->PutMemo(3, "long note");
   made->Commit();
   // The new structure: AMOUNT narrower and textual, WHEN renamed, NAME cut.
-  WorkArea::Create(dir / "other", {{"AMOUNT", 'C', 5, 0}, {"NAME", 'C', 2, 0},
-                                   {"DATE", 'D', 8, 0}, {"NOTES", 'M', 10, 0}},
-                   kToday);
+  WorkArea::Create(
+      dir / "other",
+      {{"AMOUNT", 'C', 5, 0}, {"NAME", 'C', 2, 0}, {"DATE", 'D', 8, 0}, {"NOTES", 'M', 10, 0}},
+      kToday);
   auto other = Use(dir / "other");
   made.reset();
   EXPECT_EQ(AppendFromTable(*other, dir / "made", kToday), 1u);

@@ -16,8 +16,11 @@ using testing::WriteFile;
 const int32_t kToday = sys::DayNumber(2024, 3, 15);
 
 std::vector<FieldDef> PeopleFields() {
-  return {{"name", 'C', 10, 0}, {"amount", 'N', 8, 2}, {"joined", 'D', 0, 0},
-          {"active", 'L', 0, 0}, {"notes", 'M', 0, 0}};
+  return {{"name", 'C', 10, 0},
+          {"amount", 'N', 8, 2},
+          {"joined", 'D', 0, 0},
+          {"active", 'L', 0, 0},
+          {"notes", 'M', 0, 0}};
 }
 
 std::unique_ptr<WorkArea> OpenArea(const std::string& path, bool exclusive = true) {
@@ -253,8 +256,8 @@ TEST(WorkAreaTest, HeaderCountShortOfFileIsReconciledFromLength) {
     Fill(*area, {"a", "b", "c"});
   }
   std::string dbf = ReadFile(dir / "t.DBF");
-  dbf[4] = 1;            // a crash after writing records 2 and 3
-  dbf.pop_back();        // and before the end byte
+  dbf[4] = 1;      // a crash after writing records 2 and 3
+  dbf.pop_back();  // and before the end byte
   WriteFile(dir / "t.DBF", dbf);
   auto area = OpenArea(dir / "t");
   EXPECT_EQ(area->RecCount(), 3u);

@@ -11,9 +11,9 @@ TEST(ColourTest, PartsParseToAttributes) {
     const char* pair;  // rendered back
   };
   const Case cases[] = {
-      {"W+/N", "W+/N"},   {"n/w", "N/W"},     {"W+*/R", "W+*/R"}, {"*W+/R", "W+*/R"},
+      {"W+/N", "W+/N"},     {"n/w", "N/W"},     {"W+*/R", "W+*/R"}, {"*W+/R", "W+*/R"},
       {"BR+*/n", "BR+*/N"}, {"RG+/n", "RG+/N"}, {"GR/B", "RG/B"},   {"bg/n", "BG/N"},
-      {"N*/W", "N*/W"},   {"W/N*", "W*/N"},   {"I", "N/W"},       {"X", "N/N"},
+      {"N*/W", "N*/W"},     {"W/N*", "W*/N"},   {"I", "N/W"},       {"X", "N/N"},
       {"U", "B/N"},
   };
   for (const Case& c : cases) {

@@ -43,9 +43,8 @@ TEST(ConsoleTest, BindingsRunDuringWaitsWithTheirContext) {
   Fixture f;
   std::vector<std::string> seen;
   f.console.keyboard().set_procedure_provider([] { return std::string("MEMBERS"); });
-  f.console.keyboard().Bind(key::kF1, [&](const WaitContext& c) {
-    seen.push_back(c.procedure + "/" + c.variable);
-  });
+  f.console.keyboard().Bind(
+      key::kF1, [&](const WaitContext& c) { seen.push_back(c.procedure + "/" + c.variable); });
   f.backend->AddKeys({key::kF1, 'q', key::kF1, 'r'});
   f.console.keyboard().set_reading_variable("XNAME");
   EXPECT_EQ(f.console.WaitKey(0), 'q');

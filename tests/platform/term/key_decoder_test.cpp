@@ -140,9 +140,13 @@ TEST(KeyDecoderTest, StreamsSplitIntoKeys) {
       // Several keys in one read stay separate.
       {"\x1b[A\x1bOPab\r", "5 28 97 98 13"},
       // Esc before something that is no Alt-letter keeps that key.
-      {"\x1b" "1", "27 49"},
+      {"\x1b"
+       "1",
+       "27 49"},
       {"\x1b\x1b", "27 27"},
-      {"\x1b\x1b" "x", "27 " + std::to_string(key::kAltX)},
+      {"\x1b\x1b"
+       "x",
+       "27 " + std::to_string(key::kAltX)},
       {"\x1b\r", "27 13"},
       // Replies and keys the program has no use for vanish without garbage.
       {"\x1b[?1;2cq", "113"},
@@ -152,14 +156,17 @@ TEST(KeyDecoderTest, StreamsSplitIntoKeys) {
       {"\x1b[1;5", ""},
       // UTF-8 text becomes code page 437; characters it lacks are dropped.
       {"\xc3\xa9\xe2\x96\x88", "130 219"},
-      {"\xe2\x82\xac" "z", "122"},
+      {"\xe2\x82\xac"
+       "z",
+       "122"},
       // Mouse: SGR motion, press, release, wheel; X10 press (offset 32).
       {"\x1b[<35;10;5M", "M0@9,4"},
       {"\x1b[<0;1;1M\x1b[<0;1;1m", "M1@0,0 M4@0,0"},
       {"\x1b[<2;3;4M\x1b[<1;3;4M\x1b[<64;3;4M", "M3@2,3 M2@2,3 M4@2,3"},
       {"\x1b[M !!", "M1@0,0"},
   };
-  for (const Stream& s : kStreams) EXPECT_EQ(DecodeAll(s.bytes), s.keys) << testing::PrintToString(s.bytes);
+  for (const Stream& s : kStreams)
+    EXPECT_EQ(DecodeAll(s.bytes), s.keys) << testing::PrintToString(s.bytes);
 }
 
 }  // namespace

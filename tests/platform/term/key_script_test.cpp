@@ -11,13 +11,14 @@ namespace {
 TEST(KeyScriptTest, ParsesTextNamesCodesAndTimeOuts) {
   std::vector<int> keys;
   std::string error;
-  ASSERT_TRUE(ParseKeyScript("# member search\n\"Sm\\\"\" enter F2 ctrl-F1 Alt-F1 SHIFT-F10\n"
-                             "Alt-p ctrl-pgdn Ctrl-W f12 -20 281 timeout \"\xc3\xa9\"",
-                             &keys, &error))
+  ASSERT_TRUE(
+      ParseKeyScript("# member search\n\"Sm\\\"\" enter F2 ctrl-F1 Alt-F1 SHIFT-F10\n"
+                     "Alt-p ctrl-pgdn Ctrl-W f12 -20 281 timeout \"\xc3\xa9\"",
+                     &keys, &error))
       << error;
-  EXPECT_EQ(keys, (std::vector<int>{'S', 'm', '"', key::kEnter, key::kF2, key::kCtrlF1,
-                                    key::kAltF1, -19, key::kAltP, key::kCtrlPgDn, key::kCtrlW,
-                                    -41, -20, 281, HeadlessBackend::kTimeOut, 130}));
+  EXPECT_EQ(keys, (std::vector<int>{'S', 'm', '"', key::kEnter, key::kF2, key::kCtrlF1, key::kAltF1,
+                                    -19, key::kAltP, key::kCtrlPgDn, key::kCtrlW, -41, -20, 281,
+                                    HeadlessBackend::kTimeOut, 130}));
 }
 
 TEST(KeyScriptTest, ErrorsNameTheLine) {

@@ -31,10 +31,18 @@ std::vector<int> Replay(const std::vector<Event>& events, Keyboard& kb, MouseTra
   for (const Event& e : events)
     for (int i = 0; i < e.times; ++i) {
       switch (e.what) {
-        case 'm': mouse.Move(e.dx, e.dy); break;
-        case 'L': mouse.Press(MouseTranslator::Button::kLeft); break;
-        case 'R': mouse.Press(MouseTranslator::Button::kRight); break;
-        case 'M': mouse.Press(MouseTranslator::Button::kMiddle); break;
+        case 'm':
+          mouse.Move(e.dx, e.dy);
+          break;
+        case 'L':
+          mouse.Press(MouseTranslator::Button::kLeft);
+          break;
+        case 'R':
+          mouse.Press(MouseTranslator::Button::kRight);
+          break;
+        case 'M':
+          mouse.Press(MouseTranslator::Button::kMiddle);
+          break;
       }
     }
   std::vector<int> keys;
@@ -61,17 +69,21 @@ const Scenario kScenarios[] = {
     {"up", {{'m', 0, -1, 10}}, {key::kUp}},
     {"the firing event picks the direction", {{'m', 1, 0, 9}, {'m', -1, 0}}, {key::kLeft}},
     {"a vertical event leaves the horizontal count",
-     {{'m', 1, 0, 9}, {'m', 0, 1}, {'m', 1, 0}}, {key::kRight}},
+     {{'m', 1, 0, 9}, {'m', 0, 1}, {'m', 1, 0}},
+     {key::kRight}},
     {"a fired arrow resets both counts",
-     {{'m', 0, 1, 9}, {'m', 1, 0, 10}, {'m', 0, 1, 9}}, {key::kRight}},
+     {{'m', 0, 1, 9}, {'m', 1, 0, 10}, {'m', 0, 1, 9}},
+     {key::kRight}},
     {"after the reset the vertical count fires again",
-     {{'m', 0, 1, 9}, {'m', 1, 0, 10}, {'m', 0, 1, 10}}, {key::kRight, key::kDown}},
+     {{'m', 0, 1, 9}, {'m', 1, 0, 10}, {'m', 0, 1, 10}},
+     {key::kRight, key::kDown}},
     {"a tie counts as horizontal", {{'m', 2, 2, 10}}, {key::kRight}},
     {"a tie to the left", {{'m', -2, -2, 10}}, {key::kLeft}},
     {"no movement counts as horizontal, to the right", {{'m', 0, 0, 10}}, {key::kRight}},
     {"buttons give Enter, Esc, F1", {{'L'}, {'R'}, {'M'}}, {key::kEnter, key::kEsc, key::kF1}},
     {"a press reads no movement and counts nothing",
-     {{'m', 1, 0, 9}, {'L'}, {'m', 1, 0}}, {key::kEnter, key::kRight}},
+     {{'m', 1, 0, 9}, {'L'}, {'m', 1, 0}},
+     {key::kEnter, key::kRight}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Events, MouseTable, testing::ValuesIn(kScenarios));

@@ -44,15 +44,10 @@ TEST_P(ScreenDiffTable, SendsOnlyCellsThatDiffer) {
 const Case kCases[] = {
     {"nothing touched", [](Screen&) {}, ""},
     {"same text again", [](Screen& s) { s.Put(3, 10, "hello", 0x07); }, ""},
-    {"whole screen redrawn unchanged",
-     [](Screen& s) {
-       s.MarkAllDirty();
-     },
-     ""},
-    {"changed cells only, in separate runs",
-     [](Screen& s) { s.Put(3, 10, "jelly", 0x07); }, "3:10 j/7|3:14 y/7"},
-    {"adjacent changes make one run", [](Screen& s) { s.Put(3, 11, "ipp", 0x07); },
-     "3:11 ipp/7"},
+    {"whole screen redrawn unchanged", [](Screen& s) { s.MarkAllDirty(); }, ""},
+    {"changed cells only, in separate runs", [](Screen& s) { s.Put(3, 10, "jelly", 0x07); },
+     "3:10 j/7|3:14 y/7"},
+    {"adjacent changes make one run", [](Screen& s) { s.Put(3, 11, "ipp", 0x07); }, "3:11 ipp/7"},
     {"a colour change alone is sent", [](Screen& s) { s.Put(3, 12, "l", 0x1F); }, "3:12 l/31"},
     {"rows are sent in order",
      [](Screen& s) {

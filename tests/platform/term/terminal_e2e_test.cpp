@@ -26,15 +26,13 @@ struct KeyCase {
 
 // Every key the screens use, in one go: the key log holds 40 entries.
 const std::vector<KeyCase> kKeys = {
-    {"F1", 28},         {"F2", -1},         {"F10", -9},       {"Ctrl-F1", -20},
-    {"Alt-F1", -30},    {"Up", 5},          {"Down", 24},      {"Left", 19},
-    {"Right", 4},       {"PgUp", 18},       {"PgDn", 3},       {"Home", 1},
-    {"End", 6},         {"Ctrl-Home", 29},  {"Ctrl-End", 23},  {"Ctrl-PgUp", 31},
-    {"Ctrl-PgDn", 30},  {"Ins", 22},        {"Del", 7},        {"Backspace", 8},
-    {"Tab", 9},         {"ShiftTab", 271},  {"Enter", 13},     {"Ctrl-W", 23},
-    {"Ctrl-N", 14},     {"Ctrl-U", 21},     {"Alt-P", 281},    {"Alt-L", 294},
-    {"Alt-S", 287},     {"Alt-B", 304},     {"Alt-I", 279},    {"Alt-M", 306},
-    {"Alt-F", 289},     {"Alt-R", 275},     {"a", 'a'}};
+    {"F1", 28},        {"F2", -1},        {"F10", -9},    {"Ctrl-F1", -20},  {"Alt-F1", -30},
+    {"Up", 5},         {"Down", 24},      {"Left", 19},   {"Right", 4},      {"PgUp", 18},
+    {"PgDn", 3},       {"Home", 1},       {"End", 6},     {"Ctrl-Home", 29}, {"Ctrl-End", 23},
+    {"Ctrl-PgUp", 31}, {"Ctrl-PgDn", 30}, {"Ins", 22},    {"Del", 7},        {"Backspace", 8},
+    {"Tab", 9},        {"ShiftTab", 271}, {"Enter", 13},  {"Ctrl-W", 23},    {"Ctrl-N", 14},
+    {"Ctrl-U", 21},    {"Alt-P", 281},    {"Alt-L", 294}, {"Alt-S", 287},    {"Alt-B", 304},
+    {"Alt-I", 279},    {"Alt-M", 306},    {"Alt-F", 289}, {"Alt-R", 275},    {"a", 'a'}};
 
 class TerminalE2E : public testing::TestWithParam<const char*> {
  protected:

@@ -42,8 +42,8 @@ VectorSource NumberedRows(int n) {
   for (int i = 1; i <= n; ++i) {
     char id[8];
     snprintf(id, sizeof id, "R%02d", i);
-    s.rows.push_back({id, std::string("name ") + id, std::string("city ") + id,
-                      std::string("note ") + id});
+    s.rows.push_back(
+        {id, std::string("name ") + id, std::string("city ") + id, std::string("note ") + id});
   }
   return s;
 }
@@ -74,10 +74,10 @@ struct Fixture {
 struct MoveCase {
   const char* name;
   std::vector<int> keys;
-  std::string row_id;    // the source's row afterwards
-  int window_row;        // where the highlight stands among the data rows
-  int column;            // 1-based
-  std::string heading;   // start of the heading row: shows the first column in view
+  std::string row_id;   // the source's row afterwards
+  int window_row;       // where the highlight stands among the data rows
+  int column;           // 1-based
+  std::string heading;  // start of the heading row: shows the first column in view
 };
 
 std::ostream& operator<<(std::ostream& os, const MoveCase& c) { return os << c.name; }
@@ -110,11 +110,14 @@ INSTANTIATE_TEST_SUITE_P(
         MoveCase{"Down", {key::kDown}, "R02", 1, 1, "NUM"},
         MoveCase{"DownScrolls",
                  {key::kDown, key::kDown, key::kDown, key::kDown, key::kDown, key::kDown},
-                 "R07", 4, 1, "NUM"},
+                 "R07",
+                 4,
+                 1,
+                 "NUM"},
         MoveCase{"UpAtTopStays", {key::kUp}, "R01", 0, 1, "NUM"},
         MoveCase{"PgDnKeepsTheWindowRow", {key::kDown, key::kPgDn}, "R07", 1, 1, "NUM"},
-        MoveCase{"PgDnToTheEnd", {key::kPgDn, key::kPgDn, key::kPgDn, key::kPgDn}, "R20", 4, 1,
-                 "NUM"},
+        MoveCase{
+            "PgDnToTheEnd", {key::kPgDn, key::kPgDn, key::kPgDn, key::kPgDn}, "R20", 4, 1, "NUM"},
         MoveCase{"PgDnAtEndStays", {key::kCtrlPgDn, key::kPgDn}, "R20", 4, 1, "NUM"},
         MoveCase{"PgUpAPage", {key::kCtrlPgDn, key::kPgUp}, "R15", 4, 1, "NUM"},
         MoveCase{"PgUpToTheStart", {key::kDown, key::kDown, key::kPgUp}, "R01", 0, 1, "NUM"},
@@ -129,8 +132,8 @@ INSTANTIATE_TEST_SUITE_P(
         MoveCase{"LeftScrollsBack", {key::kCtrlEnd, key::kLeft, key::kLeft}, "R01", 0, 2, "NAME"},
         MoveCase{"LeftAtFirstStays", {key::kLeft}, "R01", 0, 1, "NUM"},
         MoveCase{"EndIsRightmostInView", {key::kEnd}, "R01", 0, 2, "NUM"},
-        MoveCase{"HomeIsLeftmostInView", {key::kCtrlEnd, key::kLeft, key::kHome}, "R01", 0, 3,
-                 "CITY"},
+        MoveCase{
+            "HomeIsLeftmostInView", {key::kCtrlEnd, key::kLeft, key::kHome}, "R01", 0, 3, "CITY"},
         MoveCase{"CtrlHome", {key::kCtrlEnd, key::kCtrlHome}, "R01", 0, 1, "NUM"},
         MoveCase{"CtrlRightPans", {key::kCtrlRight}, "R01", 0, 2, "NAME"},
         MoveCase{"CtrlLeftPans", {key::kCtrlEnd, key::kCtrlLeft}, "R01", 0, 3, "CITY"}));

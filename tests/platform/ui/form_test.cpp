@@ -20,9 +20,8 @@ namespace key = term::key;
 using expr::Value;
 
 // Control keys as the characters of a key script.
-const std::string kLeft = "\x13", kRight = "\x04", kHome = "\x01", kEnd = "\x06",
-                  kBs = "\x08", kDel = "\x07", kIns = "\x16", kCtrlY = "\x19",
-                  kCtrlT = "\x14", kEnter = "\r";
+const std::string kLeft = "\x13", kRight = "\x04", kHome = "\x01", kEnd = "\x06", kBs = "\x08",
+                  kDel = "\x07", kIns = "\x16", kCtrlY = "\x19", kCtrlT = "\x14", kEnter = "\r";
 // A key that records the screen while the read waits.
 constexpr int kSnap = key::kF9;
 const std::string kSnapKey(1, '\xF7');  // stands for kSnap in a script
@@ -36,8 +35,8 @@ struct Fixture {
   Fixture() {
     SetInsertMode(false);
     console.keyboard().Bind(kSnap, [this](const term::WaitContext& c) {
-      snaps.push_back(term::RowUtf8(console.screen(), 5) + "|" +
-                      std::to_string(console.col()) + "|" + c.variable);
+      snaps.push_back(term::RowUtf8(console.screen(), 5) + "|" + std::to_string(console.col()) +
+                      "|" + c.variable);
     });
   }
   void Type(const std::string& script) {
@@ -71,8 +70,7 @@ TEST(FormPictureTest, EachTemplateEditsAndShowsAsClassicEntry) {
       {"integer part only", Value::Number(10, 10, 2), "9999999.99", "1234" + kEnter, "N:1234.00",
        "   1234.00"},
       {"point first", Value::Number(7.25, 5, 2), "99.99", ".5" + kEnter, "N:0.50", " 0.50"},
-      {"negative", Value::Number(3, 10, 2), "9999999.99", "-5" + kEnter, "N:-5.00",
-       "     -5.00"},
+      {"negative", Value::Number(3, 10, 2), "9999999.99", "-5" + kEnter, "N:-5.00", "     -5.00"},
       {"edit in place after a move", Value::Number(123, 6, 2), "999.99", kRight + "5" + kEnter,
        "N:153.00", "153.00"},
       {"three digits", Value::Number(5, 3, 0), "999", "42" + kEnter, "N:42", " 42"},
@@ -82,10 +80,8 @@ TEST(FormPictureTest, EachTemplateEditsAndShowsAsClassicEntry) {
       {"thousands with decimals kept", Value::Number(1234.5, 12, 2), "999,999,999.99", kEnter,
        "N:1234.50", "      1,234.50"},
       {"number without picture", Value::Number(8, 4, 1), "", "12" + kEnter, "N:12.0", "12.0"},
-      {"overflow retyped", Value::Number(123456, 5, 2), "99.99", "7" + kEnter, "N:7.00",
-       " 7.00"},
-      {"overflow left alone", Value::Number(123456, 5, 2), "99.99", kEnter, "N:123456.00",
-       "**.**"},
+      {"overflow retyped", Value::Number(123456, 5, 2), "99.99", "7" + kEnter, "N:7.00", " 7.00"},
+      {"overflow left alone", Value::Number(123456, 5, 2), "99.99", kEnter, "N:123456.00", "**.**"},
       {"x template", Value::Character("GROUP A "), "XXXXXXXX", "B" + kEnter, "C:BROUP A ",
        "BROUP A"},
       {"literal skipped", Value::Character("            "), "XXXXX-XXXXXX", "12345678901",
@@ -96,22 +92,20 @@ TEST(FormPictureTest, EachTemplateEditsAndShowsAsClassicEntry) {
       {"empty date", Value::Date(0), "", "011595", "D:19950115", "01/15/95"},
       {"date month retyped", Value::Date(sys::DayNumber(1995, 1, 15)), "", "12" + kEnter,
        "D:19951215", "12/15/95"},
-      {"date cleared", Value::Date(sys::DayNumber(1995, 1, 15)), "", kCtrlY + kEnter, "D:        ",
-       "  /  /"},
+      {"date cleared", Value::Date(sys::DayNumber(1995, 1, 15)), "", kCtrlY + kEnter,
+       "D:        ", "  /  /"},
       {"insert", Value::Character("ABC "), "", kIns + "x" + kIns + kEnter, "C:xABC", "xABC"},
       {"insert refused when full", Value::Character("ABCD"), "", kIns + "x" + kIns + kEnter,
        "C:ABCD", "ABCD"},
-      {"backspace at end", Value::Character("ABCDE"), "", kEnd + kBs + kEnter, "C:ABCE ",
-       "ABCE"},
+      {"backspace at end", Value::Character("ABCDE"), "", kEnd + kBs + kEnter, "C:ABCE ", "ABCE"},
       {"delete", Value::Character("ABCDE"), "", kDel + kEnter, "C:BCDE ", "BCDE"},
       {"left then type", Value::Character("ABCDE"), "", kEnd + kLeft + "x" + kEnter, "C:ABCxE",
        "ABCxE"},
       {"home", Value::Character("ABCDE"), "", kRight + kRight + kHome + "x" + kEnter, "C:xBCDE",
        "xBCDE"},
-      {"clear to end", Value::Character("ABCDE"), "", kRight + kRight + kCtrlY + kEnter,
-       "C:AB   ", "AB"},
-      {"delete word", Value::Character("ONE TWO   "), "", kCtrlT + kEnter, "C:TWO       ",
-       "TWO"},
+      {"clear to end", Value::Character("ABCDE"), "", kRight + kRight + kCtrlY + kEnter, "C:AB   ",
+       "AB"},
+      {"delete word", Value::Character("ONE TWO   "), "", kCtrlT + kEnter, "C:TWO       ", "TWO"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -136,7 +130,7 @@ TEST(FormPictureTest, ScrollWindowFollowsTheCursor) {
   form.Read();
   // After seven characters the window shows positions 3..7, cursor on 7.
   EXPECT_EQ(f.snaps, (std::vector<std::string>{std::string(10, ' ') + "4567|14|XV",
-                                                std::string(10, ' ') + "12345|10|XV"}));
+                                               std::string(10, ' ') + "12345|10|XV"}));
 }
 
 // Three fields as a payment entry has them: amount, check, type.
@@ -171,17 +165,28 @@ TEST(FormReadTest, EndsOnEachEndingKeyWithThatKeyAsLastKey) {
   const std::string kStart = "N:10.00,C:          ,C:Regular ";
   const std::vector<Case> cases = {
       {"enter through all", {key::kEnter, key::kEnter, key::kEnter}, key::kEnter, false, kStart},
-      {"pgdn stores the field", {'5', key::kPgDn}, key::kPgDn, true,
+      {"pgdn stores the field",
+       {'5', key::kPgDn},
+       key::kPgDn,
+       true,
        "N:5.00,C:          ,C:Regular "},
       {"pgup", {key::kDown, 'x', key::kPgUp}, key::kPgUp, true, "N:10.00,C:x         ,C:Regular "},
       {"ctrl-w", {key::kCtrlW}, key::kCtrlW, false, kStart},
       {"esc puts stored values back", {'5', key::kEnter, 'x', key::kEsc}, key::kEsc, false, kStart},
-      {"up on first stays", {key::kUp, '7', key::kCtrlW}, key::kCtrlW, true,
+      {"up on first stays",
+       {key::kUp, '7', key::kCtrlW},
+       key::kCtrlW,
+       true,
        "N:7.00,C:          ,C:Regular "},
       {"down on last stays, enter ends",
-       {key::kDown, key::kDown, key::kDown, 'm', key::kEnter}, key::kEnter, true,
+       {key::kDown, key::kDown, key::kDown, 'm', key::kEnter},
+       key::kEnter,
+       true,
        "N:10.00,C:          ,C:MEGULAR "},
-      {"up goes back", {key::kDown, key::kDown, key::kUp, 'c', key::kPgDn}, key::kPgDn, true,
+      {"up goes back",
+       {key::kDown, key::kDown, key::kUp, 'c', key::kPgDn},
+       key::kPgDn,
+       true,
        "N:10.00,C:c         ,C:Regular "},
       {"same value typed is no update", {'1', '0', key::kPgDn}, key::kPgDn, false, kStart},
   };
@@ -228,7 +233,7 @@ TEST(FormReadTest, RangeAndDateRefusalsShowAMessageUntilTheNextKey) {
   form.Get(5, 10, BindValue("XX", &day), "99").Range(1, 31);
   form.Get(6, 10, BindValue("XDATE", &when));
   f.backend->AddKeys({'4', '5', key::kF8, '1', key::kF8, '2'});  // 45 refused, 12 accepted
-  f.Type("133295");                                          // no 13th month
+  f.Type("133295");                                              // no 13th month
   f.backend->AddKeys({key::kF8, key::kBackspace, key::kF8, key::kEsc});
   EXPECT_EQ(form.Read(), key::kEsc);
   // The refused date stays as typed, to be corrected.
@@ -259,9 +264,8 @@ TEST(FormReadTest, HelpSeesTheFieldBeingReadAndFieldsShowEnhanced) {
   f.console.SetColour("W/N,N/W");
   f.console.keyboard().set_reading_variable("BEFORE");
   std::vector<std::string> seen;
-  f.console.keyboard().Bind(key::kF1, [&](const term::WaitContext& c) {
-    seen.push_back(c.variable);
-  });
+  f.console.keyboard().Bind(key::kF1,
+                            [&](const term::WaitContext& c) { seen.push_back(c.variable); });
   f.backend->AddKeys({key::kF1, key::kEnter, key::kF1, key::kEnter, key::kF1, key::kEsc});
   f.form.Read();
   EXPECT_EQ(seen, (std::vector<std::string>{"XAMOUNT", "XCHECK", "XTYPE"}));
@@ -315,8 +319,7 @@ TEST(FormTest, SayThroughAPicture) {
   SayPicture(f.console, 6, 46, Value::Number(1234.5, 10, 2), "9999999.99");
   SayPicture(f.console, 6, 67, Value::Number(123456789, 10, 2), "9999999.99");
   SayPicture(f.console, 5, 27, Value::Number(3, 1, 0), "9");
-  EXPECT_EQ(Shown(f, 6), std::string(46, ' ') + "   1234.50" + std::string(11, ' ') +
-                             "*******.**");
+  EXPECT_EQ(Shown(f, 6), std::string(46, ' ') + "   1234.50" + std::string(11, ' ') + "*******.**");
   EXPECT_EQ(Shown(f, 5), std::string(27, ' ') + "3");
 }
 

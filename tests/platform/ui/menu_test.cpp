@@ -19,10 +19,8 @@ struct Fixture {
 };
 
 const std::vector<MenuPrompt> kMain = {
-    {3, 2, "1  MEMBER         ", "Members"},
-    {5, 2, "2  REPORTS        ", "Reports"},
-    {7, 2, "3  CONFIGURATION  ", "Configuration"},
-    {9, 2, "4  MISC ROUTINES  ", "Misc"},
+    {3, 2, "1  MEMBER         ", "Members"},       {5, 2, "2  REPORTS        ", "Reports"},
+    {7, 2, "3  CONFIGURATION  ", "Configuration"}, {9, 2, "4  MISC ROUTINES  ", "Misc"},
     {11, 2, "5  EXIT           ", "Exit to Dos"},
 };
 
@@ -123,8 +121,10 @@ TEST(MenuTest, YesNoAnswersByLetterOrBar) {
     YesNo answer;
   };
   const std::vector<Case> cases = {
-      {false, {key::kEnter}, YesNo::kNo},   {true, {key::kEnter}, YesNo::kYes},
-      {false, {'y'}, YesNo::kYes},          {true, {'N'}, YesNo::kNo},
+      {false, {key::kEnter}, YesNo::kNo},
+      {true, {key::kEnter}, YesNo::kYes},
+      {false, {'y'}, YesNo::kYes},
+      {true, {'N'}, YesNo::kNo},
       {false, {key::kLeft, key::kEnter}, YesNo::kYes},
       {true, {key::kEsc}, YesNo::kEscape},
   };

@@ -14,8 +14,8 @@ namespace {
 namespace key = term::key;
 using term::HeadlessBackend;
 
-const std::vector<std::string> kNames = {"Alpha", "Bravo", "Charlie", "Delta", "Echo",
-                                         "Foxtrot", "Golf", "Hotel", "India", "Juliet"};
+const std::vector<std::string> kNames = {"Alpha",   "Bravo", "Charlie", "Delta", "Echo",
+                                         "Foxtrot", "Golf",  "Hotel",   "India", "Juliet"};
 // Four rows shown, ten entries.
 const term::Rect kRect{5, 10, 8, 19};
 
@@ -115,8 +115,8 @@ TEST(PickListTest, KeyProcedureSeesEveryModeAndDecides) {
   };
   // Up at the top, an Esc the procedure ignores, a jump it asks for, End and
   // Down at the bottom, then Enter selects.
-  int result = f.Run({key::kUp, key::kEsc, 'h', key::kEnd, key::kDown, key::kEnter}, 1, {},
-                     procedure);
+  int result =
+      f.Run({key::kUp, key::kEsc, 'h', key::kEnd, key::kDown, key::kEnter}, 1, {}, procedure);
   EXPECT_EQ(result, 10);
   EXPECT_EQ(log, "0:1:0 1:1:0 0:1:0 3:1:0 0:1:0 3:1:0 0:8:3 0:10:3 2:10:3 0:10:3 3:10:3 ");
 }

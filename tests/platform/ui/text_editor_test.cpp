@@ -71,9 +71,10 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"OverwriteEnterMovesDown", "ab\r\ncd", {key::kIns, key::kEnter, 'X'}, "ab\r\nXd"},
         EditCase{"CtrlYDeletesTheLine", "one\r\ntwo\r\nthree", {D, key::kCtrlY}, "one\r\nthree"},
         EditCase{"CtrlYDeletesOneWrappedLine", "the quick brown", {D, key::kCtrlY}, "the quick "},
-        EditCase{"CtrlTDeletesAWord", "one two three", {key::kCtrlRight, key::kCtrlT},
-                 "one three"},
-        EditCase{"UpDownKeepTheColumn", "abcdef\r\nx\r\nabcdef", {R, R, R, R, D, D, 'Z'},
+        EditCase{"CtrlTDeletesAWord", "one two three", {key::kCtrlRight, key::kCtrlT}, "one three"},
+        EditCase{"UpDownKeepTheColumn",
+                 "abcdef\r\nx\r\nabcdef",
+                 {R, R, R, R, D, D, 'Z'},
                  "abcdef\r\nx\r\nabcdZef"},
         EditCase{"DownOverWrappedLines", "the quick brown", {R, R, D, 'Z'}, "the quick brZown"},
         EditCase{"EndOfWrappedLine", "the quick brown", {key::kEnd, 'Z'}, "the quickZ brown"},
@@ -160,7 +161,7 @@ TEST(TextEditorTest, ProcedureSeesModesAndCanReplaceKeys) {
       case key::kF3:
         return int{key::kCtrlW};  // F3 saves
       case key::kF4:
-        return int{kEditData};    // typed as the character it is (no effect: not a character)
+        return int{kEditData};  // typed as the character it is (no effect: not a character)
       default:
         return int{kEditDefault};
     }
@@ -196,9 +197,8 @@ TEST_P(EditorImport, InsertsAQueuedTextOf32000CharactersAtTheCursor) {
   }
   ASSERT_EQ(imported.size(), 32000u);
   Fixture f;
-  f.console.keyboard().Bind(key::kF2, [&](const term::WaitContext&) {
-    f.console.keyboard().PushText(imported);
-  });
+  f.console.keyboard().Bind(
+      key::kF2, [&](const term::WaitContext&) { f.console.keyboard().PushText(imported); });
   int idle_calls = 0;
   auto procedure = [&](int mode, int, int) {
     idle_calls += mode == kEditIdle;

@@ -25,7 +25,10 @@ inline bool Compact(int key_size) { return key_size > 8 && key_size < 256; }
 // prefixes compares those bytes as unsigned, and most keys differ within them.
 inline uint64_t Prefix(const char* key, int len) {
   uint64_t v = 0x2020202020202020ull;
-  if (len >= 8) std::memcpy(&v, key, 8); else std::memcpy(&v, key, size_t(len));
+  if (len >= 8)
+    std::memcpy(&v, key, 8);
+  else
+    std::memcpy(&v, key, size_t(len));
   return __builtin_bswap64(v);
 }
 
@@ -60,7 +63,7 @@ struct BulkBuilder::Chunk {
   std::vector<uint16_t> arrival;  // once sealed with implicit record numbers
   uint32_t first_recno = 0;
   uint32_t n = 0;
-  bool rising = true;             // record numbers only grow
+  bool rising = true;  // record numbers only grow
   bool sealed = false;
 
   uint32_t recno(uint32_t i) const {

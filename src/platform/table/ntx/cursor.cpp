@@ -79,7 +79,10 @@ bool Cursor::Prev() {
       index_.Last(&work_);
     } else {
       Resync();  // either way the entry before work_'s is the one wanted
-      if (work_.empty()) index_.Last(&work_); else index_.Prev(&work_);
+      if (work_.empty())
+        index_.Last(&work_);
+      else
+        index_.Prev(&work_);
     }
     return Settle();
   });

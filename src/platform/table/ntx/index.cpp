@@ -154,8 +154,7 @@ int Index::CompareKey(const char* entry, const char* key, size_t len) const {
   return header_.descending ? -c : c;
 }
 
-int Index::CompareEntry(Node n, int i, std::string_view key, uint32_t recno,
-                        bool by_recno) const {
+int Index::CompareEntry(Node n, int i, std::string_view key, uint32_t recno, bool by_recno) const {
   int c = CompareKey(n.key(i), key.data(), key.size());
   if (c != 0 || !by_recno) return c;
   uint32_t r = n.recno(i);
@@ -174,7 +173,10 @@ int Index::FindSlot(Node n, std::string_view key, uint32_t recno, bool by_recno,
   while (lo < hi) {
     int mid = (lo + hi) / 2;
     int c = CompareEntry(n, mid, key, recno, by_recno);
-    if (c < 0 || (after_equal && c == 0)) lo = mid + 1; else hi = mid;
+    if (c < 0 || (after_equal && c == 0))
+      lo = mid + 1;
+    else
+      hi = mid;
   }
   return lo;
 }

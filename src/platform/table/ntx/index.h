@@ -35,8 +35,8 @@
 namespace varn::ntx {
 
 struct OpenOptions {
-  bool shared = false;      ///< flock shared + byte locks; else flock exclusive
-  bool read_only = false;   ///< changes throw
+  bool shared = false;         ///< flock shared + byte locks; else flock exclusive
+  bool read_only = false;      ///< changes throw
   size_t cache_pages = 16384;  ///< pages kept in memory (1 KB each)
   /// Shared use only. A cursor move whose pages are all cached, while the
   /// header's change counter (read through a shared mapping) still has the
@@ -167,8 +167,8 @@ class Index {
 
   // Changes.
   void InsertAt(Path* path, uint32_t left, uint32_t right, uint32_t recno, const char* key);
-  void SplitAndInsert(Path* path, int level, int i, uint32_t left, uint32_t right,
-                      uint32_t recno, const char* key);
+  void SplitAndInsert(Path* path, int level, int i, uint32_t left, uint32_t right, uint32_t recno,
+                      const char* key);
   void RemoveAt(Path* path);
   void Rebalance(Path* path);
   bool FixUnderflow(Path* path, int level);
@@ -182,22 +182,22 @@ class Index {
   Geometry geo_;
   bool shared_;
   bool read_only_;
-  const uint8_t* header_map_ = nullptr;  // set when lock-free reads are allowed
+  const uint8_t* header_map_ = nullptr;   // set when lock-free reads are allowed
   const uint8_t* header_view_ = nullptr;  // shared use: the mapped header, read under the lock
-  bool cache_only_ = false;   // a lock-free read is running
-  bool locked_midway_ = false;  // ... and has taken the read lock at a page miss
-  std::vector<uint8_t> read_buffer_;  // pages read together
+  bool cache_only_ = false;               // a lock-free read is running
+  bool locked_midway_ = false;            // ... and has taken the read lock at a page miss
+  std::vector<uint8_t> read_buffer_;      // pages read together
   std::function<void()> midway_hook_;
   bool header_dirty_ = false;
   uint64_t file_size_ = 0;
-  uint32_t end_ = 0;          // where the next page added at the end goes
+  uint32_t end_ = 0;  // where the next page added at the end goes
   bool end_known_ = false;
-  uint64_t generation_ = 0;   // bumped whenever paths may have gone stale
+  uint64_t generation_ = 0;  // bumped whenever paths may have gone stale
   std::vector<Undo> undo_;
   Header undo_header_;
   uint32_t undo_end_ = 0;
   bool undo_end_known_ = false;
-  std::string scratch_;       // split buffer
+  std::string scratch_;  // split buffer
 };
 
 }  // namespace varn::ntx

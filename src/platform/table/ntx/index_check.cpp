@@ -37,8 +37,8 @@ std::string Index::CheckSubtree(uint32_t page, int depth, int* leaf_depth, std::
     return {};
   }
   for (int i = 0; i <= n.count(); ++i) {
-    std::string fault = CheckSubtree(n.child(i), depth + 1, leaf_depth, last_key, last_recno,
-                                     have_last, seen);
+    std::string fault =
+        CheckSubtree(n.child(i), depth + 1, leaf_depth, last_key, last_recno, have_last, seen);
     if (fault.empty() && i < n.count()) fault = entry(i);
     if (!fault.empty()) return fault;
   }

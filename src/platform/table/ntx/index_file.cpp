@@ -38,8 +38,7 @@ bool TakeOpenLock(int fd, IndexFile::OpenLock lock, const std::string& path) {
 
 }  // namespace
 
-std::unique_ptr<IndexFile> IndexFile::Open(const std::string& path, bool read_only,
-                                           OpenLock lock) {
+std::unique_ptr<IndexFile> IndexFile::Open(const std::string& path, bool read_only, OpenLock lock) {
   int fd = open(path.c_str(), (read_only ? O_RDONLY : O_RDWR) | O_CLOEXEC);
   if (fd < 0) throw RunError(ErrorKind::kOpen, "open error", {}, path, errno);
   if (!TakeOpenLock(fd, lock, path)) {

@@ -26,8 +26,7 @@ class IndexFile {
   /// Opens an existing file. Throws RunError(kOpen, ...) when it cannot be
   /// opened. Returns nullptr when `lock` cannot be had because another open
   /// holds a conflicting one (the caller reports that as a busy file).
-  static std::unique_ptr<IndexFile> Open(const std::string& path, bool read_only,
-                                         OpenLock lock);
+  static std::unique_ptr<IndexFile> Open(const std::string& path, bool read_only, OpenLock lock);
   /// Creates the file, or empties an existing one once it is exclusively
   /// ours. Returns nullptr when another open holds it; throws on other errors.
   static std::unique_ptr<IndexFile> Create(const std::string& path);

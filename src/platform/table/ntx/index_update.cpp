@@ -77,7 +77,10 @@ void Index::Rollback() {
       cache_.Erase(it->offset);
     } else if (CachedPage* page = cache_.Find(it->offset)) {
       std::memcpy(page->bytes, it->before.get(), kPageSize);
-      if (it->was_dirty) cache_.MarkDirty(page); else page->dirty = false;
+      if (it->was_dirty)
+        cache_.MarkDirty(page);
+      else
+        page->dirty = false;
     }
   }
   undo_.clear();
@@ -131,8 +134,7 @@ void Index::FreePage(uint32_t offset) {
 // Inserts (left, recno, key) at path->back().idx of the last frame's page and
 // makes `right` the child after it; a full page splits and sends its middle
 // entry up to the frame above.
-void Index::InsertAt(Path* path, uint32_t left, uint32_t right, uint32_t recno,
-                     const char* key) {
+void Index::InsertAt(Path* path, uint32_t left, uint32_t right, uint32_t recno, const char* key) {
   int level = int(path->size()) - 1;
   int i = path->back().idx;
   Node n = WriteNode((*path)[size_t(level)].page);

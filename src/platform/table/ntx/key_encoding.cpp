@@ -38,7 +38,10 @@ std::string ScaledDigits(double magnitude, int decimals) {
   if (up) {
     int i = int(digits.size()) - 1;
     while (i >= 0 && digits[size_t(i)] == '9') digits[size_t(i--)] = '0';
-    if (i < 0) digits.insert(digits.begin(), '1'); else ++digits[size_t(i)];
+    if (i < 0)
+      digits.insert(digits.begin(), '1');
+    else
+      ++digits[size_t(i)];
   }
   size_t nz = digits.find_first_not_of('0');
   return nz == std::string::npos ? "0" : digits.substr(nz);

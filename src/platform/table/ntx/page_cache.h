@@ -71,7 +71,7 @@ class PageCache {
   IndexFile& file_;
   size_t capacity_;
   std::vector<std::unique_ptr<CachedPage>> frames_;
-  std::vector<uint32_t> spare_;   // frames not in use
+  std::vector<uint32_t> spare_;     // frames not in use
   std::vector<CachedPage*> table_;  // page number -> page, nullptr = not cached
   // Pages marked dirty since the last WriteDirty(). Entries may since have
   // been cleaned, evicted or reused for another page (and then listed

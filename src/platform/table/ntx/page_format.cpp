@@ -43,8 +43,7 @@ std::string DecodeVolatile(const uint8_t* b, uint64_t file_size, Header* h) {
   if ((h->type & ~kAcceptedFlags) != 0 || ((h->type & 6) != 6 && h->type != 3))
     return "bad signature";
   if (!PageRefOk(h->root, file_size)) return "root page outside the file";
-  if (h->free_head != 0 && !PageRefOk(h->free_head, file_size))
-    return "free list outside the file";
+  if (h->free_head != 0 && !PageRefOk(h->free_head, file_size)) return "free list outside the file";
   return {};
 }
 
@@ -108,7 +107,10 @@ std::string CheckOffsetTable(const Geometry& g, const uint8_t* page) {
   for (int i = 0; i < slots; ++i) {
     int off = Get16(page + 2 + 2 * i);
     if (off < first || off + step > int(kPageSize)) return "item offset outside the page";
-    if ((off - first) % step != 0) { on_grid = false; continue; }
+    if ((off - first) % step != 0) {
+      on_grid = false;
+      continue;
+    }
     int slot = (off - first) / step;
     if (seen[slot]) return "item slots overlap";
     seen[slot] = true;
@@ -138,8 +140,8 @@ std::string CheckNode(const Geometry& g, const uint8_t* page, uint64_t file_size
   return {};
 }
 
-std::string CheckFreePage(const Geometry& g, const uint8_t* page, uint32_t self,
-                          uint64_t file_size, uint32_t* next) {
+std::string CheckFreePage(const Geometry& g, const uint8_t* page, uint32_t self, uint64_t file_size,
+                          uint32_t* next) {
   int off = Get16(page + 2);
   if (off < g.first_slot() || off + g.item_size() > int(kPageSize)) return "bad free page";
   *next = Get32(page + off);

@@ -67,9 +67,15 @@ inline uint16_t Get16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
 inline uint32_t Get32(const uint8_t* p) {
   return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
-inline void Put16(uint8_t* p, uint16_t v) { p[0] = uint8_t(v); p[1] = uint8_t(v >> 8); }
+inline void Put16(uint8_t* p, uint16_t v) {
+  p[0] = uint8_t(v);
+  p[1] = uint8_t(v >> 8);
+}
 inline void Put32(uint8_t* p, uint32_t v) {
-  p[0] = uint8_t(v); p[1] = uint8_t(v >> 8); p[2] = uint8_t(v >> 16); p[3] = uint8_t(v >> 24);
+  p[0] = uint8_t(v);
+  p[1] = uint8_t(v >> 8);
+  p[2] = uint8_t(v >> 16);
+  p[3] = uint8_t(v >> 24);
 }
 
 /// The header fields this engine uses.
@@ -117,8 +123,8 @@ struct Geometry {
 /// inside the file). Returns "" or the fault.
 std::string CheckNode(const Geometry& g, const uint8_t* page, uint64_t file_size);
 /// Checks the parts of a free page the free list relies on; *next gets the link.
-std::string CheckFreePage(const Geometry& g, const uint8_t* page, uint32_t self,
-                          uint64_t file_size, uint32_t* next);
+std::string CheckFreePage(const Geometry& g, const uint8_t* page, uint32_t self, uint64_t file_size,
+                          uint32_t* next);
 
 /// Accessors over one node page in memory. Cheap to make; does not own.
 class Node {

@@ -34,7 +34,7 @@ class TreeWriter {
     uint64_t pages = 0;     // pages planned on this level
     uint64_t per_page = 0;  // keys per page; the first `extra` pages hold one more
     uint64_t extra = 0;
-    uint64_t current = 0;   // index of the page being filled
+    uint64_t current = 0;  // index of the page being filled
     int count = 0;
     std::vector<uint8_t> page;
   };
@@ -46,8 +46,8 @@ class TreeWriter {
   IndexFile& file_;
   Geometry geo_;
   std::vector<Level> levels_;
-  std::vector<uint8_t> blank_;   // an empty page with its offset table
-  std::vector<uint8_t> out_;     // pages waiting to be written, in file order
+  std::vector<uint8_t> blank_;  // an empty page with its offset table
+  std::vector<uint8_t> out_;    // pages waiting to be written, in file order
   uint64_t out_base_ = kPageSize;
   uint64_t next_offset_ = kPageSize;
 };

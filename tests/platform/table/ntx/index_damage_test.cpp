@@ -50,8 +50,8 @@ TEST(NtxDamageTest, BadHeaderOrPageGivesTheNamedErrorAndWritesNothing) {
   struct Case {
     const char* what;
     uint32_t offset;
-    std::string bytes;   // written at offset; empty: truncate the file there
-    bool at_open;        // found by Open, else when the page is used
+    std::string bytes;  // written at offset; empty: truncate the file there
+    bool at_open;       // found by Open, else when the page is used
   };
   const Case cases[] = {
       {"signature", 0, "\xff\xff", true},
@@ -76,7 +76,10 @@ TEST(NtxDamageTest, BadHeaderOrPageGivesTheNamedErrorAndWritesNothing) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::string bytes = good;
-    if (c.bytes.empty()) bytes.resize(c.offset); else bytes.replace(c.offset, c.bytes.size(), c.bytes);
+    if (c.bytes.empty())
+      bytes.resize(c.offset);
+    else
+      bytes.replace(c.offset, c.bytes.size(), c.bytes);
     const std::string path = dir.path() + "/BAD.NTX";
     PutBytes(path, bytes);
     for (bool shared : {false, true}) {

@@ -1,8 +1,7 @@
 // Two opens of one index file in one process behave like two stations.
 #include <fcntl.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>

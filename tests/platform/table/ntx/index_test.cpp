@@ -9,10 +9,10 @@
 #include <random>
 #include <set>
 
-#include "platform/table/ntx/key_encoding.h"
-#include "platform/table/ntx/ntx_test_util.h"
 #include "platform/sys/date.h"
 #include "platform/sys/scratch_dir.h"
+#include "platform/table/ntx/key_encoding.h"
+#include "platform/table/ntx/ntx_test_util.h"
 
 namespace varn::ntx {
 namespace {
@@ -173,17 +173,19 @@ TEST_P(NtxModelTest, MatchesOrderedModel) {
 
 INSTANTIATE_TEST_SUITE_P(
     Shapes, NtxModelTest,
-    ::testing::Values(ModelConfig{4, 3000, 3000, 6},     // wide pages (72 keys), deep runs of equal keys
-                      ModelConfig{12, 700, 2000, 26},    // the member-number shape
-                      ModelConfig{120, 200, 1500, 4},    // 6 keys a page: deep tree
-                      ModelConfig{256, 40, 600, 3},      // 2 keys a page: the narrowest
-                      ModelConfig{10, 0, 800, 26}));     // grown from empty
+    ::testing::Values(ModelConfig{4, 3000, 3000,
+                                  6},  // wide pages (72 keys), deep runs of equal keys
+                      ModelConfig{12, 700, 2000, 26},  // the member-number shape
+                      ModelConfig{120, 200, 1500, 4},  // 6 keys a page: deep tree
+                      ModelConfig{256, 40, 600, 3},    // 2 keys a page: the narrowest
+                      ModelConfig{10, 0, 800, 26}));   // grown from empty
 
 TEST(NtxIndexTest, BulkBuildShapeAndEdgeSizes) {
   varn::testing::ScratchDir dir;
   for (int n : {0, 1, 72, 73, 145, 5000}) {
     std::vector<Entry> entries;
-    for (int i = 0; i < n; ++i) entries.push_back({CharacterKey(std::to_string(i % 97), 4), uint32_t(i + 1)});
+    for (int i = 0; i < n; ++i)
+      entries.push_back({CharacterKey(std::to_string(i % 97), 4), uint32_t(i + 1)});
     BulkBuilder builder({"RIGHT(PHONE,4)", 4, 0, false});
     for (const Entry& e : entries) builder.Add(e.first, e.second);
     uint64_t calls = 0, last_done = 0, last_total = 0;
@@ -225,7 +227,8 @@ TEST(NtxIndexTest, TypedKeysInValueOrder) {
   varn::testing::ScratchDir dir;
   const double amounts[] = {12.5, -0.25, 0, -12.5, 1234.56, 0, -1000, 7.25};
   std::vector<Entry> numeric;
-  for (uint32_t r = 0; r < std::size(amounts); ++r) numeric.push_back({NumericKey(amounts[r], 8, 2), 8 - r});
+  for (uint32_t r = 0; r < std::size(amounts); ++r)
+    numeric.push_back({NumericKey(amounts[r], 8, 2), 8 - r});
   Build("N.NTX", {"AMOUNT", 8, 2, false}, numeric);
   auto index = Index::Open("N.NTX");
   EXPECT_EQ(index->decimals(), 2);
@@ -243,7 +246,8 @@ TEST(NtxIndexTest, TypedKeysInValueOrder) {
   EXPECT_FALSE(c.Seek(NumericKey(-5, 8, 2)));  // soft position: the next greater key
   EXPECT_EQ(c.recno(), 7u);
 
-  std::vector<Entry> dates = {{DateKey(sys::DayNumber(2023, 1, 6)), 1}, {DateKey(0), 2},
+  std::vector<Entry> dates = {{DateKey(sys::DayNumber(2023, 1, 6)), 1},
+                              {DateKey(0), 2},
                               {DateKey(sys::DayNumber(1999, 12, 31)), 3}};
   Build("D.NTX", {"DATE", 8, 0, false}, dates);
   auto by_date = Index::Open("D.NTX");
@@ -260,11 +264,15 @@ TEST(NtxIndexTest, SeekRules) {
   Build("S.NTX", {"NAME", 8, 0, false},
         std::vector<Entry>{{"Carl", 1}, {"Carla", 2}, {"Bob", 3}, {"Carl", 4}, {"Dora", 5}});
   auto index = Index::Open("S.NTX");
-  struct Case { const char* key; bool found; int recno; };  // recno 0: off the end
+  struct Case {
+    const char* key;
+    bool found;
+    int recno;
+  };  // recno 0: off the end
   const Case cases[] = {
-      {"Carl", true, 1},  {"Carl ", true, 1}, {"Carla", true, 2}, {"Carl  X", false, 2},
-      {"C", true, 1},     {"", true, 3},      {"Bz", false, 1},   {"Zed", false, 0},
-      {"Dora    and more", true, 5},
+      {"Carl", true, 1},     {"Carl ", true, 1}, {"Carla", true, 2},
+      {"Carl  X", false, 2}, {"C", true, 1},     {"", true, 3},
+      {"Bz", false, 1},      {"Zed", false, 0},  {"Dora    and more", true, 5},
   };
   for (const Case& k : cases) {
     Cursor c(*index);

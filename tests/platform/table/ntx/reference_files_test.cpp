@@ -10,10 +10,10 @@
 #include <set>
 #include <sstream>
 
+#include "platform/sys/scratch_dir.h"
 #include "platform/table/ntx/key_encoding.h"
 #include "platform/table/ntx/ntx_test_util.h"
 #include "platform/table/ntx/page_format.h"
-#include "platform/sys/scratch_dir.h"
 
 namespace varn::ntx {
 namespace {
@@ -112,11 +112,16 @@ TEST(NtxReferenceFilesTest, ScanAndSeekMatchTheDescriptions) {
 TEST(NtxReferenceFilesTest, NumericSeeksOnTheReferenceFile) {
   auto index = Index::Open(kFixtures + "PAYMENTS.NTX", {.shared = true, .read_only = true});
   Cursor c(*index);
-  struct Case { double value; bool found; uint32_t recno; };
-  const Case cases[] = {{-12, true, 50}, {0, true, 49}, {1002, true, 41}, {1001, false, 41},
-                        {-13, false, 50}, {5000, false, 0}};
+  struct Case {
+    double value;
+    bool found;
+    uint32_t recno;
+  };
+  const Case cases[] = {{-12, true, 50},   {0, true, 49},    {1002, true, 41},
+                        {1001, false, 41}, {-13, false, 50}, {5000, false, 0}};
   for (const Case& k : cases) {
-    EXPECT_EQ(c.Seek(NumericKey(k.value, index->key_size(), index->decimals())), k.found) << k.value;
+    EXPECT_EQ(c.Seek(NumericKey(k.value, index->key_size(), index->decimals())), k.found)
+        << k.value;
     EXPECT_EQ(c.valid() ? c.recno() : 0u, k.recno) << k.value;
   }
 }
@@ -157,7 +162,8 @@ TEST(NtxReferenceFilesTest, ChangesToAReferenceCopy) {
   std::vector<Entry> original = ScanForward(*index);
   std::set<Entry> model(original.begin(), original.end());
   for (uint32_t r = 201; r <= 400; ++r) {
-    std::string key = CharacterKey(original[r % 200].first.substr(0, 4) + "x" + std::to_string(r), 30);
+    std::string key =
+        CharacterKey(original[r % 200].first.substr(0, 4) + "x" + std::to_string(r), 30);
     ASSERT_TRUE(index->Insert(key, r));
     model.insert({key, r});
   }
