@@ -257,7 +257,22 @@ void WorkArea::PutMemo(int field, std::string_view text) {
   if (!memo_) {
     throw sys::RunError(sys::ErrorKind::kDatabase, "no memo file", "replace", path());
   }
-  uint32_t block = memo_->Write(text);
+  uint32_t block;
+  try {
+    block = memo_->Write(text);
+  } catch (const sys::RunError&) {
+    // A new record whose memo cannot be stored is taken out again: the
+    // change failed whole.
+    // The record's pending change is dropped with it, so nothing of a
+    // change that failed is written later; a new record is taken out again.
+    dirty_ = false;
+    if (appended_) {
+      UndoRecordWrite();
+    } else {
+      record_ = original_;
+    }
+    throw;
+  }
   char buf[16];
   if (block == 0) {
     PutRaw(field, "");
@@ -283,11 +298,60 @@ void WorkArea::Recall() {
 
 void WorkArea::Flush() {
   if (!dirty_ || eof_) return;
-  dbf_->WriteRecord(recno_, record_.data());
+  // A write that fails (a full disk, a failing device) leaves the record
+  // and its index entries as they were, and a new record is taken out
+  // again: the change is whole or absent, and the error says so.
+  try {
+    dbf_->WriteRecord(recno_, record_.data());
+    UpdateIndexes();
+  } catch (const sys::RunError&) {
+    dirty_ = false;
+    UndoRecordWrite();
+    throw;
+  }
   dirty_ = false;
-  UpdateIndexes();
   original_ = record_;
   appended_ = false;
+}
+
+void WorkArea::UndoRecordWrite() {
+  const bool appended = appended_;
+  appended_ = false;
+  try {
+    if (appended) {
+      TakeOutRecord();
+      return;
+    }
+    dbf_->WriteRecord(recno_, original_.data());
+  } catch (const sys::RunError&) {
+    // Reported by the write that failed first.
+  }
+  record_ = original_;
+}
+
+void WorkArea::TakeOutRecord() {
+  const uint32_t n = recno_;
+  if (!dbf_->RemoveLastRecord(n)) {
+    // Another station has appended since: the record stays, blank and
+    // deleted, and is packed out later.
+    dbf_->BlankRecord(record_.data());
+    record_[0] = '*';
+    dbf_->WriteRecord(n, record_.data());
+  }
+  LoadPhantom();
+}
+
+void WorkArea::Unappend() {
+  if (eof_) return;
+  Flush();
+  RequireWrite();
+  // Out of every index first, so no entry ever names a missing record.
+  std::vector<char> key;
+  for (auto& order : orders_) {
+    ComputeKey(*order, key);
+    order->Remove(key.data(), recno_);
+  }
+  TakeOutRecord();
 }
 
 void WorkArea::Commit() { Flush(); }

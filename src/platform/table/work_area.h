@@ -126,8 +126,15 @@ class WorkArea {
   void Pack();
   /// Removes every record. REQUIRES exclusive use.
   void Zap();
-  /// Writes a pending change of the current record.
+  /// Writes a pending change of the current record. A failed write throws
+  /// and leaves the record and its index entries as they were; a record
+  /// appended and not yet written is taken out again.
   void Commit();
+  /// Takes the current record out again: its index entries go, and the
+  /// record itself is cut off when it is still the last one, or else
+  /// blanked and deleted. For a change of several tables that failed after
+  /// this record was written. REQUIRES the record locked (shared use).
+  void Unappend();
 
   // --- Locks ---------------------------------------------------------------
   /// Lock the current record (dropping other record locks) or the file;
@@ -187,6 +194,8 @@ class WorkArea {
   void LoadPhantom();
   void LoadLastVisible();
   void Flush();
+  void UndoRecordWrite();
+  void TakeOutRecord();
   void RequireWrite();
   void RequireExclusive(const char* what);
   void Moved();

@@ -18,21 +18,45 @@ void WorkArea::ComputeKey(IndexOrder& order, std::vector<char>& out) {
 
 void WorkArea::UpdateIndexes() {
   if (orders_.empty()) return;
-  std::vector<char> old_key, new_key;
-  for (auto& order : orders_) {
-    ComputeKey(*order, new_key);
-    if (appended_) {
-      order->Insert(new_key.data(), recno_);
-      continue;
+  // Each index gets its new entry before it loses the old one: the insert
+  // is the step that may need room, and a failed one changes nothing in
+  // its index. Indexes already changed are put back when a later one fails,
+  // so the change reaches every index or none.
+  struct Done {
+    IndexOrder* order;
+    std::vector<char> old_key, new_key;
+    bool removed = false;
+  };
+  std::vector<Done> done;
+  try {
+    for (auto& order : orders_) {
+      Done d{order.get(), {}, {}, false};
+      ComputeKey(*order, d.new_key);
+      if (!appended_) {
+        // The old key comes from the record as it was read.
+        std::swap(record_, original_);
+        ComputeKey(*order, d.old_key);
+        std::swap(record_, original_);
+        if (d.old_key == d.new_key) continue;
+      }
+      order->Insert(d.new_key.data(), recno_);
+      done.push_back(std::move(d));
+      if (!appended_) {
+        order->Remove(done.back().old_key.data(), recno_);
+        done.back().removed = true;
+      }
     }
-    // The old key comes from the record as it was read.
-    std::swap(record_, original_);
-    ComputeKey(*order, old_key);
-    std::swap(record_, original_);
-    if (old_key != new_key) {
-      order->Remove(old_key.data(), recno_);
-      order->Insert(new_key.data(), recno_);
+  } catch (const sys::RunError&) {
+    for (auto it = done.rbegin(); it != done.rend(); ++it) {
+      try {
+        it->order->Remove(it->new_key.data(), recno_);
+        if (it->removed) it->order->Insert(it->old_key.data(), recno_);
+      } catch (const sys::RunError&) {
+        // The failing device refuses the repair too; the first error is the
+        // one to report.
+      }
     }
+    throw;
   }
 }
 
