@@ -208,6 +208,9 @@ class WorkArea {
   uint32_t PrevInOrder(uint32_t n);
   uint32_t FirstInOrder();
   uint32_t LastInOrder();
+  /// A record number the controlling index gave, checked against the table:
+  /// an entry past the last record raises "index file corrupted".
+  uint32_t FromIndex(uint32_t n);
   struct KeyChange {
     IndexOrder* order;
     std::vector<char> old_key;  // empty for a new record
