@@ -171,7 +171,9 @@ void HandleRunError(Session& s, const sys::RunError& error) {
     term::Console& con = s.con();
     const std::string old = s.UseColour("RBLINK");
     con.ClearRect(term::Rect{24, 0, 24, 79});
-    con.Say(24, 0, "Gave up waiting for " + UpperBaseName(error.subject()) + "; the change was not saved!");
+    con.Say(
+        24, 0,
+        "Gave up waiting for " + UpperBaseName(error.subject()) + "; the change was not saved!");
     con.SetColour(old);
     con.keyboard().Clear();
     con.WaitKey(3);

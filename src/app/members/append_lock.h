@@ -10,10 +10,10 @@
 namespace varn::app {
 
 enum class LockedAppend {
-  kAppended,  ///< the blank record is current and locked: fill it, then Unlock()
-  kRefused,   ///< `still_free` said no; nothing was written
-  kNoLock,    ///< the file lock was not granted after the retries
-  kAbandoned, ///< the operator gave up waiting for the append or an index lock
+  kAppended,   ///< the blank record is current and locked: fill it, then Unlock()
+  kRefused,    ///< `still_free` said no; nothing was written
+  kNoLock,     ///< the file lock was not granted after the retries
+  kAbandoned,  ///< the operator gave up waiting for the append or an index lock
 };
 
 /// Takes the file lock of the selected table (with the append retries: row

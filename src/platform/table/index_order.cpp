@@ -97,9 +97,9 @@ class NtxOrder : public IndexOrder {
 
 }  // namespace
 
-std::unique_ptr<IndexOrder> OpenNtxOrder(
-    const std::string& path, bool exclusive, bool read_only,
-    const std::function<KeySpec(const std::string&)>& make_key, LockWait* wait) {
+std::unique_ptr<IndexOrder> OpenNtxOrder(const std::string& path, bool exclusive, bool read_only,
+                                         const std::function<KeySpec(const std::string&)>& make_key,
+                                         LockWait* wait) {
   ntx::OpenOptions o;
   o.lock_wait = wait;
   o.shared = !exclusive;

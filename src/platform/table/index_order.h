@@ -40,9 +40,9 @@ class IndexOrder {
 /// into its evaluator, which is fitted to the file's key size. nullptr when
 /// another open holds the file in a conflicting mode. `wait` paces waits for
 /// the index lock.
-std::unique_ptr<IndexOrder> OpenNtxOrder(
-    const std::string& path, bool exclusive, bool read_only,
-    const std::function<KeySpec(const std::string&)>& make_key, LockWait* wait);
+std::unique_ptr<IndexOrder> OpenNtxOrder(const std::string& path, bool exclusive, bool read_only,
+                                         const std::function<KeySpec(const std::string&)>& make_key,
+                                         LockWait* wait);
 
 }  // namespace varn::table
 

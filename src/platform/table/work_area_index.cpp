@@ -45,7 +45,8 @@ void WorkArea::HoldIndexLocks(const std::vector<IndexOrder*>& orders) {
   size_t taken = 0;
   try {
     for (IndexOrder* order : orders) {
-      if (std::find(held_orders_.begin(), held_orders_.end(), order) != held_orders_.end()) continue;
+      if (std::find(held_orders_.begin(), held_orders_.end(), order) != held_orders_.end())
+        continue;
       order->HoldWriteLock();
       held_orders_.push_back(order);
       ++taken;
@@ -125,8 +126,9 @@ void WorkArea::BuildIndexes(const std::vector<std::string>& files, const std::ve
     b.builder.reset();  // its sort buffers go before the next one writes
     if (reopen >= 0) {
       KeySpec k = orders_[reopen]->key();
-      auto order = OpenNtxOrder(b.path, dbf_->exclusive(), dbf_->read_only(),
-                                [&](const std::string&) { return k; }, dbf_->lock_wait());
+      auto order = OpenNtxOrder(
+          b.path, dbf_->exclusive(), dbf_->read_only(), [&](const std::string&) { return k; },
+          dbf_->lock_wait());
       if (!order) {
         throw sys::RunError(sys::ErrorKind::kOpen, "open error", "index", b.path, EWOULDBLOCK);
       }

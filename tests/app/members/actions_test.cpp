@@ -326,8 +326,8 @@ TEST_F(PaymentTest, HeldAppendOrIndexLockGivesUpOnEsc) {
   const struct {
     const char* file;
     off_t offset;
-  } cases[] = {{"PAYMENTS.DBF", 1000000000}, {"PAYMENTS.NTX", 1000000000},
-               {"PAYMEMB.NTX", 1000000000}};
+  } cases[] = {
+      {"PAYMENTS.DBF", 1000000000}, {"PAYMENTS.NTX", 1000000000}, {"PAYMEMB.NTX", 1000000000}};
   std::string notice;
   s().con().keyboard().Bind(kSnap, [&](const term::WaitContext&) { notice = Row(24); });
   for (const auto& c : cases) {

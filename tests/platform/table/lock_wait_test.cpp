@@ -6,18 +6,18 @@
 #include <cstring>
 #include <functional>
 
+#include "other_program.h"
 #include "platform/sys/date.h"
 #include "platform/sys/error.h"
 #include "platform/table/work_areas.h"
-#include "other_program.h"
 #include "temp_dir.h"
 
 namespace varn::table {
 namespace {
 
-using ::varn::testing::OtherProgram;
 using testing::ReadFile;
 using testing::TempDir;
+using ::varn::testing::OtherProgram;
 
 const int32_t kToday = sys::DayNumber(2024, 3, 15);
 
@@ -79,8 +79,7 @@ TEST_F(LockWaitTest, GivingUpWritesNothingEvenAfterTheRelease) {
     std::function<void(WorkArea&)> change;
   } cases[] = {
       {"append byte", "T.DBF", kLockBase, [](WorkArea& t) { t.AppendBlank(); }},
-      {"append byte, all locks first", "T.DBF", kLockBase,
-       [](WorkArea& t) { t.HoldForAppend(); }},
+      {"append byte, all locks first", "T.DBF", kLockBase, [](WorkArea& t) { t.HoldForAppend(); }},
       {"index write lock, all locks first", "T.NTX", kIndexLockOffset,
        [](WorkArea& t) { t.HoldForAppend(); }},
       {"index write lock of an append", "T.NTX", kIndexLockOffset,

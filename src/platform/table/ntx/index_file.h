@@ -4,10 +4,10 @@
 // Locks: an open takes flock(LOCK_SH) for shared use or flock(LOCK_EX) for
 // exclusive use, without waiting, as other xBase tools on Linux do. Readers
 // and writers of a shared index take one byte at offset 1,000,000,000 as a
-// read or write lock, asking again after pauses while another holds it. Those byte locks are open-file-
-// description locks, so they belong to this open, not to the process: two
-// opens in one process exclude each other like two stations, and closing some
-// other descriptor of the file does not drop them.
+// read or write lock, asking again after pauses while another holds it. Those byte locks are
+// open-file- description locks, so they belong to this open, not to the process: two opens in one
+// process exclude each other like two stations, and closing some other descriptor of the file does
+// not drop them.
 #ifndef VARN_PLATFORM_TABLE_NTX_INDEX_FILE_H_
 #define VARN_PLATFORM_TABLE_NTX_INDEX_FILE_H_
 
