@@ -1,6 +1,7 @@
 // Taking a payment from the member on screen, and the last receipt.
 #include "app/members/payments.h"
 
+#include <cerrno>
 #include <string>
 
 #include "app/base/area_names.h"
@@ -20,6 +21,20 @@ namespace varn::app {
 namespace {
 
 void Refuse(Session& s, const std::string& message) { ShowFailure(s, message, {{2323, 2}}); }
+
+// A write the disk or the device refused, as against a fault of the data.
+bool IsWriteFailure(const sys::RunError& e) {
+  return e.kind() == sys::ErrorKind::kDatabase && e.description() == "write error";
+}
+
+std::string NotPostedBecause(const sys::RunError& e) {
+  if (e.os_error() == ENOSPC || e.os_error() == EDQUOT)
+    return "Disk full: the payment was not posted!";
+  const std::string& path = e.subject();
+  const std::string file = path.substr(path.find_last_of('/') + 1);
+  return "Write error " + file + " (" + std::to_string(e.os_error()) +
+         "): the payment was not posted!";
+}
 
 }  // namespace
 
@@ -47,38 +62,77 @@ bool PostPayment(Session& s, const PaymentInput& in, bool settles_due_date) {
   // The number is taken while the file lock for the append is held, so no
   // other station can take the same one in between.
   double number = 1;
-  const LockedAppend appended = AppendUnderFileLock(s, [&pay, &number] {
-    pay.GoBottom();
-    number = pay.Eof() ? 1 : pay.GetNumber(pay.FieldIndex("PAYMENT")) + 1;
-    return true;
-  });
+  LockedAppend appended;
+  try {
+    appended = AppendUnderFileLock(s, [&pay, &number] {
+      pay.GoBottom();
+      number = pay.Eof() ? 1 : pay.GetNumber(pay.FieldIndex("PAYMENT")) + 1;
+      return true;
+    });
+  } catch (const sys::RunError& e) {
+    // The blank record could not be added; the engine cut the file back.
+    if (!IsWriteFailure(e)) throw;
+    pay.Unlock();
+    areas.Select(WorkAreaNo::kMembers);
+    member.Unlock();
+    Refuse(s, NotPostedBecause(e));
+    return false;
+  }
   if (appended != LockedAppend::kAppended) {
     areas.Select(WorkAreaNo::kMembers);
     member.Unlock();
-    Refuse(s, "Could not add the payment record; the payment was not posted!");
+    Refuse(s, appended == LockedAppend::kAbandoned
+                  ? "Gave up waiting for the payments files; the payment was not posted!"
+                  : "Could not add the payment record; the payment was not posted!");
     return false;
   }
-  pay.PutNumber(pay.FieldIndex("PAYMENT"), number);
-  pay.PutString(pay.FieldIndex("MEMBER"), number_text);
-  pay.PutDate(pay.FieldIndex("DATE"), s.Today());
-  pay.PutNumber(pay.FieldIndex("AMOUNT"), in.amount);
-  pay.PutString(pay.FieldIndex("CHECK"), in.check);
-  pay.PutString(pay.FieldIndex("TYPE"), in.type);
-  pay.PutString(pay.FieldIndex("CLASS"), in.cls);
-  pay.PutString(pay.FieldIndex("GROUP"), in.group);
-  pay.Unlock();
+  const uint32_t payment_recno = pay.RecNo();
+  try {
+    pay.PutNumber(pay.FieldIndex("PAYMENT"), number);
+    pay.PutString(pay.FieldIndex("MEMBER"), number_text);
+    pay.PutDate(pay.FieldIndex("DATE"), s.Today());
+    pay.PutNumber(pay.FieldIndex("AMOUNT"), in.amount);
+    pay.PutString(pay.FieldIndex("CHECK"), in.check);
+    pay.PutString(pay.FieldIndex("TYPE"), in.type);
+    pay.PutString(pay.FieldIndex("CLASS"), in.cls);
+    pay.PutString(pay.FieldIndex("GROUP"), in.group);
+    pay.Unlock();
+  } catch (const sys::RunError& e) {
+    // The engine has taken the new record out again: nothing was posted.
+    if (!IsWriteFailure(e)) throw;
+    pay.Unlock();
+    areas.Select(WorkAreaNo::kMembers);
+    member.Unlock();
+    Refuse(s, NotPostedBecause(e));
+    return false;
+  }
 
+  // The member's change comes last; should it fail, the payment goes again,
+  // so a payment is never stored without its balance change.
   areas.Select(WorkAreaNo::kMembers);
   const int f_next = member.FieldIndex("NEXTDATE");
   const int32_t next = member.GetDate(f_next);
   const int method = static_cast<int>(member.GetNumber(member.FieldIndex("PMETHOD")));
   const int32_t settled = next == 0 || method == 0 ? s.Today() : next;
   const int f_balance = member.FieldIndex("BALANCE"), f_hist = member.FieldIndex("PAYHIST");
-  member.PutNumber(f_balance, member.GetNumber(f_balance) - in.amount);
-  member.PutNumber(f_hist, member.GetNumber(f_hist) + in.amount);
-  member.PutDate(member.FieldIndex("LASTDATE"), settled);
-  if (settles_due_date) member.PutDate(f_next, F_NEXT(s, settled));
-  member.Unlock();
+  try {
+    member.PutNumber(f_balance, member.GetNumber(f_balance) - in.amount);
+    member.PutNumber(f_hist, member.GetNumber(f_hist) + in.amount);
+    member.PutDate(member.FieldIndex("LASTDATE"), settled);
+    if (settles_due_date) member.PutDate(f_next, F_NEXT(s, settled));
+    member.Unlock();
+  } catch (const sys::RunError& e) {
+    if (!IsWriteFailure(e)) throw;
+    member.Unlock();  // the engine has put the member back as it was
+    areas.Select(WorkAreaNo::kPayments);
+    pay.Goto(payment_recno);
+    if (pay.LockRecord()) pay.Unappend();
+    pay.Unlock();
+    areas.Select(WorkAreaNo::kMembers);
+    member.Goto(member.RecNo());
+    Refuse(s, NotPostedBecause(e));
+    return false;
+  }
   return true;
 }
 

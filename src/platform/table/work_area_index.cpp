@@ -1,4 +1,5 @@
 // The index side of a work area: keys, maintenance, builds and seeks.
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -16,41 +17,42 @@ void WorkArea::ComputeKey(IndexOrder& order, std::vector<char>& out) {
   order.key().eval(out.data());
 }
 
-void WorkArea::UpdateIndexes() {
-  if (orders_.empty()) return;
+std::vector<WorkArea::KeyChange> WorkArea::KeyChanges() {
+  std::vector<KeyChange> changes;
+  for (auto& order : orders_) {
+    KeyChange c{order.get(), {}, {}};
+    ComputeKey(*order, c.new_key);
+    if (!appended_) {
+      // The old key comes from the record as it was read.
+      std::swap(record_, original_);
+      ComputeKey(*order, c.old_key);
+      std::swap(record_, original_);
+      if (c.old_key == c.new_key) continue;
+    }
+    changes.push_back(std::move(c));
+  }
+  return changes;
+}
+
+void WorkArea::ApplyKeyChanges(const std::vector<KeyChange>& changes) {
   // Each index gets its new entry before it loses the old one: the insert
   // is the step that may need room, and a failed one changes nothing in
   // its index. Indexes already changed are put back when a later one fails,
   // so the change reaches every index or none.
-  struct Done {
-    IndexOrder* order;
-    std::vector<char> old_key, new_key;
-    bool removed = false;
-  };
-  std::vector<Done> done;
+  size_t inserted = 0, removed = 0;
   try {
-    for (auto& order : orders_) {
-      Done d{order.get(), {}, {}, false};
-      ComputeKey(*order, d.new_key);
-      if (!appended_) {
-        // The old key comes from the record as it was read.
-        std::swap(record_, original_);
-        ComputeKey(*order, d.old_key);
-        std::swap(record_, original_);
-        if (d.old_key == d.new_key) continue;
-      }
-      order->Insert(d.new_key.data(), recno_);
-      done.push_back(std::move(d));
-      if (!appended_) {
-        order->Remove(done.back().old_key.data(), recno_);
-        done.back().removed = true;
-      }
+    for (const KeyChange& c : changes) {
+      c.order->Insert(c.new_key.data(), recno_);
+      ++inserted;
+      if (!c.old_key.empty()) c.order->Remove(c.old_key.data(), recno_);
+      ++removed;
     }
   } catch (const sys::RunError&) {
-    for (auto it = done.rbegin(); it != done.rend(); ++it) {
+    for (size_t i = inserted; i-- > 0;) {
+      const KeyChange& c = changes[i];
       try {
-        it->order->Remove(it->new_key.data(), recno_);
-        if (it->removed) it->order->Insert(it->old_key.data(), recno_);
+        c.order->Remove(c.new_key.data(), recno_);
+        if (i < removed && !c.old_key.empty()) c.order->Insert(c.old_key.data(), recno_);
       } catch (const sys::RunError&) {
         // The failing device refuses the repair too; the first error is the
         // one to report.
@@ -58,6 +60,31 @@ void WorkArea::UpdateIndexes() {
     }
     throw;
   }
+}
+
+void WorkArea::HoldIndexLocks(const std::vector<IndexOrder*>& orders) {
+  size_t taken = 0;
+  try {
+    for (IndexOrder* order : orders) {
+      if (std::find(held_orders_.begin(), held_orders_.end(), order) != held_orders_.end())
+        continue;
+      order->HoldWriteLock();
+      held_orders_.push_back(order);
+      ++taken;
+    }
+  } catch (...) {
+    // All or none: what this call took goes again.
+    for (; taken > 0; --taken) {
+      held_orders_.back()->ReleaseWriteLock();
+      held_orders_.pop_back();
+    }
+    throw;
+  }
+}
+
+void WorkArea::ReleaseIndexLocks() {
+  for (IndexOrder* order : held_orders_) order->ReleaseWriteLock();
+  held_orders_.clear();
 }
 
 namespace {
@@ -104,6 +131,7 @@ void WorkArea::BuildIndexes(const std::vector<std::string>& files, const std::ve
       if (progress) progress(recno_, count);
     }
   }
+  ReleaseIndexLocks();
   for (Build& b : builds) {
     // Our own open of that file lets go of it while it is rewritten.
     int reopen = -1;
@@ -119,8 +147,9 @@ void WorkArea::BuildIndexes(const std::vector<std::string>& files, const std::ve
     b.builder.reset();  // its sort buffers go before the next one writes
     if (reopen >= 0) {
       KeySpec k = orders_[reopen]->key();
-      auto order = OpenNtxOrder(b.path, dbf_->exclusive(), dbf_->read_only(),
-                                [&](const std::string&) { return k; });
+      auto order = OpenNtxOrder(
+          b.path, dbf_->exclusive(), dbf_->read_only(), [&](const std::string&) { return k; },
+          dbf_->lock_wait());
       if (!order) {
         throw sys::RunError(sys::ErrorKind::kOpen, "open error", "index", b.path, EWOULDBLOCK);
       }
@@ -133,7 +162,8 @@ void WorkArea::BuildIndexes(const std::vector<std::string>& files, const std::ve
 void WorkArea::OpenIndex(const std::string& file,
                          const std::function<KeySpec(const std::string& text)>& make_key) {
   std::string path = ResolvePath(file, ".NTX");
-  auto order = OpenNtxOrder(path, dbf_->exclusive(), dbf_->read_only(), make_key);
+  auto order =
+      OpenNtxOrder(path, dbf_->exclusive(), dbf_->read_only(), make_key, dbf_->lock_wait());
   if (!order) {
     throw sys::RunError(sys::ErrorKind::kOpen, "open error", "index", path, EWOULDBLOCK);
   }
@@ -143,6 +173,7 @@ void WorkArea::OpenIndex(const std::string& file,
 
 void WorkArea::CloseIndexes() {
   Flush();
+  ReleaseIndexLocks();
   for (auto& order : orders_) order->Close();
   orders_.clear();
   order_ = 0;

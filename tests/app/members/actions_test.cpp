@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 
@@ -13,7 +14,9 @@
 #include "app/members/member_tables.h"
 #include "app/members/members.h"
 #include "app/members/payments.h"
+#include "other_program.h"
 #include "platform/sys/date.h"
+#include "platform/sys/write_point.h"
 #include "platform/table/mem_file.h"
 #include "platform/table/work_areas.h"
 #include "platform/term/headless_backend.h"
@@ -314,6 +317,88 @@ TEST_F(PaymentTest, RefusedAppendChangesNothing) {
   s().areas().Use("MEMBERS", table::OpenOptions{}, "OTHERM");
   s().areas().Current().GoTop();
   EXPECT_TRUE(s().areas().Current().LockRecord());
+}
+
+// A full disk at any write of a posting: row 24 says the payment was not
+// posted, the tables are byte for byte as before, and with room again the
+// same posting goes through, without a restart.
+TEST_F(PaymentTest, FullDiskPostsNothingAndRoomAgainPosts) {
+  AddRecord(s(), 1, SmithMember());
+  auto bytes = [this](const char* file) {
+    std::ifstream in(Path(file), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  for (uint64_t k = 1;; ++k) {
+    SCOPED_TRACE(k);
+    const std::string payments = bytes("PAYMENTS.DBF"), members = bytes("MEMBERS.DBF");
+    const uint32_t count = s().areas().Area(3)->RecCount();
+    s().areas().Select(1);
+    sys::TEST_SetWriteFault(sys::WriteFault::kNoSpace, k);
+    const bool posted = PostPayment(s(), PaymentInput{10, "", "", "", ""}, true);
+    sys::TEST_SetWriteFault(sys::WriteFault::kNone, 0);
+    if (posted) {
+      EXPECT_GT(k, 2u);
+      break;
+    }
+    EXPECT_NE(Row(24).find("Disk full: the payment was not posted!"), std::string::npos) << Row(24);
+    EXPECT_TRUE(bytes("PAYMENTS.DBF") == payments);
+    EXPECT_TRUE(bytes("MEMBERS.DBF") == members);
+    EXPECT_EQ(s().areas().Area(3)->RecCount(), count);
+    s().areas().Select(1);
+    EXPECT_DOUBLE_EQ(MemberNumber("BALANCE"), 120);
+    ASSERT_LT(k, 50u);
+  }
+  EXPECT_DOUBLE_EQ(MemberNumber("BALANCE"), 110);
+  EXPECT_DOUBLE_EQ(MemberNumber("PAYHIST"), 10);
+  for (int order : {1, 2}) {
+    table::WorkArea& pay = *s().areas().Area(3);
+    pay.SetOrder(order);
+    pay.GoTop();
+    EXPECT_FALSE(pay.Eof());
+    pay.Skip();
+    EXPECT_TRUE(pay.Eof()) << "order " << order << " holds one payment";
+  }
+}
+
+// Another program holds the payments table's append byte, or an index's
+// lock byte: after three quiet seconds row 24 names the file, Esc gives up,
+// and nothing is posted, not even once the other program lets go.
+TEST_F(PaymentTest, HeldAppendOrIndexLockGivesUpOnEsc) {
+  constexpr int kSnap = 0x5002;
+  AddRecord(s(), 1, SmithMember());
+  const struct {
+    const char* file;
+    off_t offset;
+  } cases[] = {
+      {"PAYMENTS.DBF", 1000000000}, {"PAYMENTS.NTX", 1000000000}, {"PAYMEMB.NTX", 1000000000}};
+  std::string notice;
+  s().con().keyboard().Bind(kSnap, [&](const term::WaitContext&) { notice = Row(24); });
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    ::varn::testing::OtherProgram other(Path(c.file), c.offset);
+    ASSERT_TRUE(other.held());
+    notice.clear();
+    for (int i = 0; i < 30; ++i) keys().AddKey(term::HeadlessBackend::kTimeOut);
+    keys().AddKeys({kSnap, key::kEsc});
+    const double start = s().con().Now();
+    s().areas().Select(1);
+    EXPECT_FALSE(PostPayment(s(), PaymentInput{10, "", "", "", ""}, true));
+    EXPECT_GE(s().con().Now() - start, 2.99);
+    EXPECT_EQ(notice,
+              std::string("Waiting for ") + c.file + ", in use at another station... Esc gives up");
+    EXPECT_NE(Row(24).find("the payment was not posted"), std::string::npos);
+    other.Release();
+    s().areas().Area(3)->GoTop();
+    EXPECT_EQ(s().areas().Area(3)->RecCount(), 0u);
+    s().areas().Select(1);
+    s().areas().Current().GoTop();
+    EXPECT_DOUBLE_EQ(MemberNumber("BALANCE"), 120);
+    EXPECT_DOUBLE_EQ(MemberNumber("PAYHIST"), 0);
+  }
+  // Free again, the payment goes in.
+  s().areas().Select(1);
+  EXPECT_TRUE(PostPayment(s(), PaymentInput{10, "", "", "", ""}, true));
+  EXPECT_DOUBLE_EQ(MemberNumber("BALANCE"), 110);
 }
 
 TEST_F(PaymentTest, PaymentBrowseFollowsTheHighlightedPayment) {
