@@ -13,6 +13,7 @@
 #include "app/members/members.h"
 #include "app/members/screen_bits.h"
 #include "app/shell/helpers.h"
+#include "platform/table/repair_marks.h"
 #include "platform/term/keys.h"
 #include "platform/ui/entry_binding.h"
 #include "platform/ui/form.h"
@@ -69,9 +70,17 @@ bool PostPayment(Session& s, const PaymentInput& in, bool settles_due_date) {
   pay.SetOrder(1);
   // The number is taken while the file lock for the append is held, so no
   // other station can take the same one in between.
+  // The posting is marked before its first write, with what the next start
+  // needs to take out a payment whose member change never came.
+  table::RepairMarks* marks = pay.repair_marks();
+  const int f_hist = member.FieldIndex("PAYHIST");
+  const std::string posting = "post " + Trim(number_text) + " " +
+                              std::to_string(member.GetNumber(f_hist)) + " " +
+                              std::to_string(in.amount);
   double number = 1;
   LockedAppend appended;
   try {
+    if (marks) marks->Begin(pay.path(), "post", posting);
     appended = AppendUnderFileLock(s, [&pay, &number] {
       pay.GoBottom();
       number = pay.Eof() ? 1 : pay.GetNumber(pay.FieldIndex("PAYMENT")) + 1;
@@ -81,11 +90,13 @@ bool PostPayment(Session& s, const PaymentInput& in, bool settles_due_date) {
     // The blank record could not be added; the engine cut the file back.
     if (!IsWriteFailure(e)) throw;
     pay.Unlock();
+    if (marks) marks->End(pay.path(), "post");
     areas.Select(WorkAreaNo::kMembers);
     member.Unlock();
     Refuse(s, NotPostedBecause(e));
     return false;
   }
+  if (appended != LockedAppend::kAppended && marks) marks->End(pay.path(), "post");
   if (appended != LockedAppend::kAppended) {
     areas.Select(WorkAreaNo::kMembers);
     member.Unlock();
@@ -96,6 +107,7 @@ bool PostPayment(Session& s, const PaymentInput& in, bool settles_due_date) {
   }
   const uint32_t payment_recno = pay.RecNo();
   try {
+    if (marks) marks->Begin(pay.path(), "post", posting + " " + std::to_string(payment_recno));
     pay.PutNumber(pay.FieldIndex("PAYMENT"), number);
     pay.PutString(pay.FieldIndex("MEMBER"), number_text);
     pay.PutDate(pay.FieldIndex("DATE"), s.Today());
@@ -106,9 +118,16 @@ bool PostPayment(Session& s, const PaymentInput& in, bool settles_due_date) {
     pay.PutString(pay.FieldIndex("GROUP"), in.group);
     pay.Unlock();
   } catch (const sys::RunError& e) {
-    // The engine has taken the new record out again: nothing was posted.
+    // The new record goes again (the engine has already taken it out when
+    // its own write failed): nothing was posted.
     if (!IsWriteFailure(e)) throw;
+    try {
+      pay.Unappend();
+    } catch (const sys::RunError&) {
+      // Still blank, and marked: the next start takes it out.
+    }
     pay.Unlock();
+    if (marks) marks->End(pay.path(), "post");
     areas.Select(WorkAreaNo::kMembers);
     member.Unlock();
     Refuse(s, NotPostedBecause(e));
@@ -122,7 +141,7 @@ bool PostPayment(Session& s, const PaymentInput& in, bool settles_due_date) {
   const int32_t next = member.GetDate(f_next);
   const int method = static_cast<int>(member.GetNumber(member.FieldIndex("PMETHOD")));
   const int32_t settled = next == 0 || method == 0 ? s.Today() : next;
-  const int f_balance = member.FieldIndex("BALANCE"), f_hist = member.FieldIndex("PAYHIST");
+  const int f_balance = member.FieldIndex("BALANCE");
   try {
     member.PutNumber(f_balance, member.GetNumber(f_balance) - in.amount);
     member.PutNumber(f_hist, member.GetNumber(f_hist) + in.amount);
@@ -138,9 +157,11 @@ bool PostPayment(Session& s, const PaymentInput& in, bool settles_due_date) {
     pay.Unlock();
     areas.Select(WorkAreaNo::kMembers);
     member.Goto(member.RecNo());
+    if (marks) marks->End(pay.path(), "post");
     Refuse(s, NotPostedBecause(e));
     return false;
   }
+  if (marks) marks->End(pay.path(), "post");
   return true;
 }
 

@@ -295,6 +295,7 @@ uint32_t DbfFile::AppendRecord(const char* buf) {
 
 void DbfFile::CutBack(uint32_t count, off_t size) {
   count_ = count;
+  changed_ = true;  // exclusive use writes the header at close
   try {
     TruncateAt(fd_, size, path_);
     if (!exclusive_) WriteHeader();

@@ -6,6 +6,7 @@
 #include "platform/sys/error.h"
 #include "platform/table/file_io.h"
 #include "platform/table/index_order.h"
+#include "platform/table/repair_marks.h"
 
 namespace varn::table {
 
@@ -55,9 +56,44 @@ std::unique_ptr<WorkArea> WorkArea::Open(const std::string& name, const OpenOpti
 WorkArea::~WorkArea() {
   try {
     Flush();
+    // Exclusive use writes index pages and headers only now: the mark of
+    // its changes goes once they are all out.
+    for (auto& order : orders_) order->Close();
+    EndChange();
   } catch (const sys::RunError&) {
     // Closing cannot report; the error surfaced when the write was attempted.
   }
+}
+
+void WorkArea::BeginChange(const char* detail) {
+  // Without an index open nothing needs a rebuild after a crash.
+  if (!marks_ || orders_.empty()) return;
+  marks_->Begin(path(), "change", detail);
+  marked_ = true;
+}
+
+void WorkArea::EndChange() {
+  if (!marked_) return;
+  marks_->End(path(), "change");
+  marked_ = false;
+}
+
+void WorkArea::NoteIndexError(const sys::RunError& e) {
+  if (marks_ && e.description() == "index file corrupted") marks_->MarkCorrupt(path());
+}
+
+uint32_t WorkArea::TakeOutBlankLast() {
+  RequireExclusive("repair");
+  Flush();
+  std::vector<char> blank(record_.size()), rec(record_.size());
+  dbf_->BlankRecord(blank.data());
+  uint32_t n = dbf_->RecordCount(true), taken = 0;
+  while (n > 0 && dbf_->ReadRecord(n, rec.data()) && rec == blank) {
+    dbf_->Truncate(--n);
+    ++taken;
+  }
+  if (taken > 0) LoadPhantom();
+  return taken;
 }
 
 // --- Loading and moving -------------------------------------------------------
@@ -87,12 +123,13 @@ void WorkArea::Moved() {
 bool WorkArea::Visible() { return !filter_ || filter_(); }
 
 uint32_t WorkArea::FirstInOrder() {
-  return order_ == 0 ? (dbf_->RecordCount(true) >= 1 ? 1 : 0)
-                     : FromIndex(orders_[order_ - 1]->First());
+  if (order_ == 0) return dbf_->RecordCount(true) >= 1 ? 1 : 0;
+  return Indexed([&] { return FromIndex(orders_[order_ - 1]->First()); });
 }
 
 uint32_t WorkArea::LastInOrder() {
-  return order_ == 0 ? dbf_->RecordCount(true) : FromIndex(orders_[order_ - 1]->Last());
+  if (order_ == 0) return dbf_->RecordCount(true);
+  return Indexed([&] { return FromIndex(orders_[order_ - 1]->Last()); });
 }
 
 uint32_t WorkArea::NextInOrder(uint32_t n) {
@@ -100,13 +137,13 @@ uint32_t WorkArea::NextInOrder(uint32_t n) {
   // station may have appended since.
   if (order_ == 0) return n < dbf_->RecordCount(false) || n < dbf_->RecordCount(true) ? n + 1 : 0;
   ComputeKey(*orders_[order_ - 1], key_buffer_);
-  return FromIndex(orders_[order_ - 1]->Next(key_buffer_.data(), n));
+  return Indexed([&] { return FromIndex(orders_[order_ - 1]->Next(key_buffer_.data(), n)); });
 }
 
 uint32_t WorkArea::PrevInOrder(uint32_t n) {
   if (order_ == 0) return n > 1 ? n - 1 : 0;
   ComputeKey(*orders_[order_ - 1], key_buffer_);
-  return FromIndex(orders_[order_ - 1]->Prev(key_buffer_.data(), n));
+  return Indexed([&] { return FromIndex(orders_[order_ - 1]->Prev(key_buffer_.data(), n)); });
 }
 
 uint32_t WorkArea::FromIndex(uint32_t n) {
@@ -318,36 +355,48 @@ void WorkArea::Flush() {
   // and its index entries as they were, and a new record is taken out
   // again: the change is whole or absent, and the error says so.
   try {
+    if (!changes.empty() || appended_) BeginChange(appended_ ? "append" : "");
     dbf_->WriteRecord(recno_, record_.data());
     dirty_ = false;
     ApplyKeyChanges(changes);
   } catch (const sys::RunError&) {
     dirty_ = false;
-    UndoRecordWrite();
+    // Put back as it was, the change needs no repair; otherwise the mark
+    // stays for the next start.
+    if (UndoRecordWrite()) {
+      EndChange();
+    } else if (marks_) {
+      marks_->MarkCorrupt(path());
+    }
     if (!hold_until_unlock_) ReleaseIndexLocks();
     throw;
   } catch (...) {
     if (!hold_until_unlock_) ReleaseIndexLocks();
     throw;
   }
+  // Exclusive use keeps index pages in memory until close: the mark stays.
+  if (!dbf_->exclusive()) EndChange();
   original_ = record_;
   appended_ = false;
   if (!hold_until_unlock_) ReleaseIndexLocks();
 }
 
-void WorkArea::UndoRecordWrite() {
+bool WorkArea::UndoRecordWrite() {
   const bool appended = appended_;
   appended_ = false;
   try {
     if (appended) {
       TakeOutRecord();
-      return;
+      return true;
     }
     dbf_->WriteRecord(recno_, original_.data());
   } catch (const sys::RunError&) {
     // Reported by the write that failed first.
+    record_ = original_;
+    return false;
   }
   record_ = original_;
+  return true;
 }
 
 void WorkArea::TakeOutRecord() {
@@ -386,8 +435,12 @@ void WorkArea::AppendBlank() {
   }
   dbf_->BlankRecord(record_.data());
   try {
+    // Marked before the blank record exists: one never filled is taken out
+    // by the repair at the next start.
+    BeginChange("append");
     recno_ = dbf_->AppendRecord(record_.data());
   } catch (...) {
+    EndChange();
     if (!hold_until_unlock_) ReleaseIndexLocks();
     throw;
   }

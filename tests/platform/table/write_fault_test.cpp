@@ -3,6 +3,8 @@
 // failing device), and the files are then checked as the next start sees
 // them.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <map>
@@ -12,6 +14,7 @@
 #include "platform/sys/write_point.h"
 #include "platform/table/ntx/cursor.h"
 #include "platform/table/ntx/index.h"
+#include "platform/table/repair_marks.h"
 #include "platform/table/work_areas.h"
 #include "temp_dir.h"
 
@@ -124,9 +127,29 @@ class WriteFaultTest : public ::testing::Test {
     return "";
   }
 
+  // What the next start does for a table marked in the mark file: a blank
+  // record of an append cut short goes, the indexes are built again, the
+  // mark is cleared. Returns the number of marks repaired.
+  int Repair() {
+    auto marks = RepairMarks::Open(dir_.path());
+    int repaired = 0;
+    for (const RepairMarks::Mark& m : marks->Abandoned()) {
+      EXPECT_EQ(m.table, "T");
+      OpenOptions exclusive;
+      exclusive.exclusive = true;
+      EXPECT_TRUE(areas_.Use(dir_ / "t", exclusive));
+      if (m.detail == "append") areas_.Current().TakeOutBlankLast();
+      areas_.BuildIndexes(Indexes(), Keys());
+      areas_.Close();
+      EXPECT_TRUE(marks->Clear(m));
+      ++repaired;
+    }
+    return repaired;
+  }
+
   std::map<std::string, std::string> Snapshot() {
     std::map<std::string, std::string> out;
-    for (const char* f : {"t.DBF", "t.DBT"}) out[f] = ReadFile(dir_ / f);
+    for (const char* f : {"t.DBF", "t.DBT", "REPAIR.MRK"}) out[f] = ReadFile(dir_ / f);
     for (const std::string& i : Indexes()) out[i] = ReadFile(i + ".NTX");
     return out;
   }
@@ -192,25 +215,63 @@ TEST_F(WriteFaultTest, FailedWriteLeavesEverythingAsItWas) {
         }
         const uint64_t points = sys::TEST_WritePoints();
         sys::TEST_SetWriteFault(sys::WriteFault::kNone, 0);
+        areas_.Close();
+        if (!failed && points < k) break;  // the operation has fewer writes
         if (!failed) {
+          // Only clearing the mark failed: the change stands, whole.
+          EXPECT_EQ(Check(), "") << op.name << " at " << k;
+        } else {
+          EXPECT_TRUE(ReadFile(dir_ / "t.DBF") == before.at("t.DBF")) << op.name << " at " << k;
+          ASSERT_EQ(Check(), "") << op.name << " failing at write " << k;
+          // Space is back: the same operation goes through.
+          OpenShared();
+          op.run(areas_);
           areas_.Close();
-          ASSERT_LT(points, k) << op.name << ": finished although write " << k << " failed";
-          break;
+          ASSERT_EQ(Check(), "") << op.name << " after failing at write " << k;
         }
-        areas_.Close();
-        EXPECT_TRUE(ReadFile(dir_ / "t.DBF") == before.at("t.DBF")) << op.name << " at " << k;
-        ASSERT_EQ(Check(), "") << op.name << " failing at write " << k;
-        // Space is back: the same operation goes through.
-        OpenShared();
-        op.run(areas_);
-        areas_.Close();
-        ASSERT_EQ(Check(), "") << op.name << " after failing at write " << k;
         // Start from the state before, for the next point.
         for (const auto& [file, bytes] : before) {
           std::string path = file.find('/') == std::string::npos ? dir_ / file : file + ".NTX";
           testing::WriteFile(path, bytes);
         }
       }
+    }
+  }
+}
+
+// A crash at any write point leaves files that the next start finds
+// consistent: each record is in every index exactly once, each memo belongs
+// to its record, and the operation either happened or did not.
+TEST_F(WriteFaultTest, CrashAtEveryWritePointLeavesConsistentFiles) {
+  for (const Operation& op : Operations()) {
+    const auto before = Snapshot();
+    for (uint64_t k = 1;; ++k) {
+      pid_t child = fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        // A station of its own: nothing shared with the parent's opens.
+        WorkAreas station(clock_, context_);
+        if (!station.Use(dir_ / "t", OpenOptions{})) _exit(1);
+        station.OpenIndexes(Indexes());
+        sys::TEST_SetWriteFault(sys::WriteFault::kExit, k);
+        op.run(station);
+        station.Close();
+        _exit(0);
+      }
+      int status = 0;
+      ASSERT_EQ(waitpid(child, &status, 0), child);
+      ASSERT_TRUE(WIFEXITED(status));
+      const int code = WEXITSTATUS(status);
+      ASSERT_TRUE(code == 0 || code == sys::kWriteFaultExitCode) << code;
+      const int repaired = Repair();
+      EXPECT_EQ(Check(), "") << op.name << " cut short at write " << k;
+      // Only a change cut short leaves a mark; a finished one needs no repair.
+      if (code == 0) EXPECT_EQ(repaired, 0) << op.name;
+      for (const auto& [file, bytes] : before) {
+        std::string path = file.find('/') == std::string::npos ? dir_ / file : file + ".NTX";
+        testing::WriteFile(path, bytes);
+      }
+      if (code == 0) break;
     }
   }
 }
