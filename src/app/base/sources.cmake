@@ -1,0 +1,1 @@
+target_sources(varn_app PRIVATE ${CMAKE_CURRENT_LIST_DIR} / message_row.cpp)
