@@ -9,15 +9,11 @@
 
 namespace varn::app {
 
-namespace {
-
-constexpr term::Rect kRow24{24, 0, 24, 79};
-
-bool OpenFailed(Session& s, const char* table_file) {
+bool OpenFailedMessage(Session& s, std::string_view table_file) {
   term::Console& con = s.con();
   s.UseColour("RBLINK");
-  con.ClearRect(kRow24);
-  con.Say(24, 5, std::string("Sorry, but I could not open the database:  ") + table_file + "!");
+  con.ClearRect(term::Rect{24, 0, 24, 79});
+  con.Say(24, 5, "Sorry, but I could not open the database:  " + std::string(table_file) + "!");
   s.UseColour("WHITE");
   con.Tone(2323, 1);
   con.Tone(4323, 1);
@@ -28,6 +24,8 @@ bool OpenFailed(Session& s, const char* table_file) {
   con.WaitKey(3);
   return false;
 }
+
+namespace {
 
 // Opens a table shared in `area` with its index list (order 1 controlling,
 // on the first record of that order).
@@ -47,7 +45,7 @@ bool FOPENDB(Session& s) {
   table::WorkAreas& areas = s.areas();
 
   if (!OpenWithIndexes(s, 5, dir + "MINVOICE", {dir + "MINVOICE", dir + "MINVMEMB"})) {
-    return OpenFailed(s, "MINVOICE.DBF");
+    return OpenFailedMessage(s, "MINVOICE.DBF");
   }
 
   // The customer table belongs to a companion data set and may be absent.
@@ -62,20 +60,20 @@ bool FOPENDB(Session& s) {
   // sought in vain: refuse it, but leave it open for the caller to see.
   areas.Select(3);
   if (!USE_NET(s, dir + "payments") || !sys::FileExists(dir + "payments.ntx")) {
-    return OpenFailed(s, "PAYMENTS.DBF");
+    return OpenFailedMessage(s, "PAYMENTS.DBF");
   }
   areas.OpenIndexes({dir + "payments", dir + "paymemb"});
 
   areas.Select(2);
   if (!USE_NET(s, dir + "MEMBMEMO") || !sys::FileExists(dir + "membmemo.ntx")) {
-    return OpenFailed(s, "MEMBMEMO.DBF");
+    return OpenFailedMessage(s, "MEMBMEMO.DBF");
   }
   areas.OpenIndexes({dir + "membmemo"});
 
   if (!OpenWithIndexes(s, 1, dir + "members.dbf",
                        {dir + "MEMBERS", dir + "MEMBNAME", dir + "MEMB1ST", dir + "MEMBPHON",
                         dir + "MEMBZIP", dir + "MEMBGRP"})) {
-    return OpenFailed(s, "MEMBERS.DBF");
+    return OpenFailedMessage(s, "MEMBERS.DBF");
   }
   areas.Select(1);
   areas.ClearRelations();
