@@ -4,6 +4,8 @@
 #include <cctype>
 #include <string>
 
+#include "app/base/area_names.h"
+#include "app/base/message_row.h"
 #include "app/billing/counter_lock.h"
 #include "app/billing/print_blocks.h"
 #include "app/data/open.h"
@@ -25,15 +27,7 @@ std::string Lower(std::string text) {
   return text;
 }
 
-void Refuse(Session& s, const std::string& message) {
-  const std::string old = s.UseColour("RBLINK");
-  s.con().ClearRect(term::Rect{24, 0, 24, 79});
-  s.con().Say(24, 5, message);
-  s.con().SetColour(old);
-  TTONE(s, 2323, 2);
-  s.con().keyboard().Clear();
-  s.con().WaitKey(3);
-}
+void Refuse(Session& s, const std::string& message) { ShowFailure(s, message, {{2323, 2}}); }
 
 void Put(table::WorkArea& a, const char* field, const std::string& v) {
   a.PutString(a.FieldIndex(field), v);
@@ -48,7 +42,7 @@ int64_t StoreInvoice(Session& s, double amount, const std::string& desc, double 
     Refuse(s, "The " + s.Text("D_ITITLE") + " counter is in use elsewhere; nothing was stored!");
     return 0;
   }
-  s.areas().Select(5);
+  s.areas().Select(WorkAreaNo::kInvoices);
   if (!F_APPEND(s)) {
     Refuse(s, "Could not add the " + s.Text("D_ITITLE") + " record; nothing was stored!");
     return 0;

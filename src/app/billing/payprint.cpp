@@ -1,6 +1,7 @@
 // The payment receipt.
 #include <string>
 
+#include "app/base/area_names.h"
 #include "app/billing/print_blocks.h"
 #include "app/members/member_actions.h"
 #include "app/shell/helpers.h"
@@ -11,7 +12,7 @@ namespace varn::app {
 void PAYPRINT(Session& s) {
   VARN_PROC(s, "PAYPRINT");
   const MemberInfo m = CurrentMember(s);
-  table::WorkArea* pay = s.areas().Area(3);
+  table::WorkArea* pay = s.areas().Area(WorkAreaNo::kPayments);
   if (pay == nullptr || pay->Eof()) return;
   const long number = static_cast<long>(pay->GetNumber(pay->FieldIndex("PAYMENT")));
   const double amount = pay->GetNumber(pay->FieldIndex("AMOUNT"));

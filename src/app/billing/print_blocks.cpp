@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/base/area_names.h"
 #include "app/shell/helpers.h"
 #include "platform/expr/picture.h"
 #include "platform/expr/value.h"
@@ -55,7 +56,7 @@ MemberInfo ReadMember(const table::WorkArea& a) {
 }
 
 MemberInfo CurrentMember(Session& s) {
-  const table::WorkArea* a = s.areas().Area(1);
+  const table::WorkArea* a = s.areas().Area(WorkAreaNo::kMembers);
   return a == nullptr ? MemberInfo{} : ReadMember(*a);
 }
 

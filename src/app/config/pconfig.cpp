@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/base/message_row.h"
 #include "app/config/config.h"
 #include "app/config/locations.h"
 #include "app/config/page_table.h"
@@ -125,8 +126,7 @@ bool EditDueDate(Session& s) {
   term::Console& con = s.con();
   term::SavedRegion screen = con.SaveAll();
   s.UseColour("INVERSE1");
-  con.ClearRect(term::Rect{24, 0, 24, 79});
-  con.Say(24, 0, "Esc (Exit)   F1 (Help)");
+  SayMessage(s, "Esc (Exit)   F1 (Help)");
   s.UseColour("CYAN");
   con.Say(5, kPromptCol, "Select one of the following as your Default Due Date Method:");
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "app/base/area_names.h"
+#include "app/base/message_row.h"
 #include "app/data/file_stamp.h"
 #include "app/data/open.h"
 #include "app/data/table_layouts.h"
@@ -17,13 +19,6 @@ namespace varn::app {
 
 namespace {
 
-constexpr term::Rect kRow24{24, 0, 24, 79};
-
-void Row24(Session& s, const std::string& text) {
-  s.con().ClearRect(kRow24);
-  s.con().Say(24, 0, text);
-}
-
 // Creates a table from its field list; with `fill`, opens it exclusively in
 // work area 1 and lets `fill` write its first records.
 void MakeTable(Session& s, const std::string& file, const std::vector<table::FieldDef>& fields,
@@ -31,7 +26,7 @@ void MakeTable(Session& s, const std::string& file, const std::vector<table::Fie
   table::WorkArea::Create(file, fields, s.Today());
   if (!fill) return;
   table::WorkAreas& areas = s.areas();
-  areas.Select(1);
+  areas.Select(WorkAreaNo::kMembers);
   table::OpenOptions exclusive;
   exclusive.exclusive = true;
   if (!areas.Use(file, exclusive)) {
@@ -53,7 +48,7 @@ struct Filler {
 void MakeDataTables(Session& s, const std::string& dir) {
   const int32_t today = s.Today();
   if (!sys::FileExists(dir + "MINVOICE.DBF")) {
-    Row24(s, "Making MINVOICE.DBF");
+    SayMessage(s, "Making MINVOICE.DBF");
     MakeTable(s, dir + "MINVOICE.DBF", MinvoiceFields(), [today](table::WorkArea& t) {
       t.AppendBlank();
       Filler f{t};
@@ -69,7 +64,7 @@ void MakeDataTables(Session& s, const std::string& dir) {
     });
   }
   if (!sys::FileExists(dir + "PAYMENTS.DBF")) {
-    Row24(s, "Making PAYMENTS.DBF");
+    SayMessage(s, "Making PAYMENTS.DBF");
     MakeTable(s, dir + "PAYMENTS.DBF", PaymentsFields(), [today](table::WorkArea& t) {
       t.AppendBlank();
       Filler f{t};
@@ -85,7 +80,7 @@ void MakeDataTables(Session& s, const std::string& dir) {
     });
   }
   if (!sys::FileExists(dir + "MEMBERS.DBF")) {
-    Row24(s, "Making the MEMBERS.DBF");
+    SayMessage(s, "Making the MEMBERS.DBF");
     MakeTable(s, dir + "MEMBERS.DBF", MembersFields(), [today](table::WorkArea& t) {
       t.AppendBlank();
       Filler f{t};
@@ -111,7 +106,7 @@ void MakeDataTables(Session& s, const std::string& dir) {
     });
   }
   if (!sys::FileExists(dir + "MEMBMEMO.DBF")) {
-    Row24(s, "Making the MEMBMEMO.DBF");
+    SayMessage(s, "Making the MEMBMEMO.DBF");
     MakeTable(s, dir + "MEMBMEMO.DBF", MembmemoFields());
   }
 }
@@ -125,7 +120,7 @@ void MakePrinterDrivers(Session& s) {
     SaveVars(s, shared_install ? shared + "PDRIVER.CFG" : "PDRIVER.CFG", "PD_*");
   }
   if (!sys::FileExists("PDRIVER.DBF") && !sys::FileExists(shared + "PDRIVER.DBF")) {
-    Row24(s, "Making the PDRIVER.DBF");
+    SayMessage(s, "Making the PDRIVER.DBF");
     MakeTable(s, shared_install ? shared + "PDRIVER.DBF" : "PDRIVER.DBF", PdriverFields(),
               [](table::WorkArea& t) {
                 for (const DriverRow& row : DefaultDrivers()) {
@@ -145,7 +140,7 @@ void MakeHelpTable(Session& s) {
       sys::FileExists(shared + "varnmenu.exe") || sys::FileExists(shared + "menu.bat");
   const std::string file = shared_help ? shared + "varnhelp.DBF" : "varnhelp.dbf";
   if (sys::FileExists(file)) return;
-  Row24(s, "Making the VARNHELP.DBF");
+  SayMessage(s, "Making the VARNHELP.DBF");
   MakeTable(s, file, VarnhelpFields());
 }
 
@@ -194,13 +189,13 @@ bool GroupNeedsBuild(Session& s, const std::string& dir, const IndexGroup& group
 
 void RebuildGroup(Session& s, const std::string& dir, const IndexGroup& group) {
   const GroupMessages messages = MessagesOf(group.table);
-  Row24(s, messages.making);
+  SayMessage(s, messages.making);
   table::WorkAreas& areas = s.areas();
-  areas.Select(1);
+  areas.Select(WorkAreaNo::kMembers);
   const std::string table_name = dir + group.table;
   if (!USE_NET(s, table_name, false, 3)) {
     s.con().Tone(2323, 3);
-    Row24(s, messages.refused);
+    SayMessage(s, messages.refused);
     if (messages.pause > 0) s.con().WaitKey(messages.pause);
     areas.Close();
     return;

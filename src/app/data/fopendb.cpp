@@ -1,27 +1,22 @@
 // The five tables of the member screens, their indexes and the
 // member-to-notes relation.
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "app/base/area_names.h"
+#include "app/base/message_row.h"
 #include "app/data/open.h"
+#include "app/data/table_layouts.h"
 #include "app/shell/settings.h"
 #include "platform/sys/files.h"
 
 namespace varn::app {
 
 bool OpenFailedMessage(Session& s, std::string_view table_file) {
-  term::Console& con = s.con();
-  s.UseColour("RBLINK");
-  con.ClearRect(term::Rect{24, 0, 24, 79});
-  con.Say(24, 5, "Sorry, but I could not open the database:  " + std::string(table_file) + "!");
+  ShowFailure(s, "Sorry, but I could not open the database:  " + std::string(table_file) + "!",
+              {{2323, 1}, {4323, 1}, {3323, 1}, {1323, 1}, {2323, 3}});
   s.UseColour("WHITE");
-  con.Tone(2323, 1);
-  con.Tone(4323, 1);
-  con.Tone(3323, 1);
-  con.Tone(1323, 1);
-  con.Tone(2323, 3);
-  con.keyboard().Clear();
-  con.WaitKey(3);
   return false;
 }
 
@@ -29,12 +24,25 @@ namespace {
 
 // Opens a table shared in `area` with its index list (order 1 controlling,
 // on the first record of that order).
-bool OpenWithIndexes(Session& s, int area, const std::string& table,
+bool OpenWithIndexes(Session& s, WorkAreaNo area, const std::string& table,
                      const std::vector<std::string>& indexes) {
   s.areas().Select(area);
   if (!USE_NET(s, table)) return false;
   s.areas().OpenIndexes(indexes);
   return true;
+}
+
+// The index files of a data table in `dir`, in opening order.
+std::vector<std::string> GroupIndexes(const std::string& dir, std::string_view table) {
+  std::vector<std::string> paths;
+  for (const IndexGroup& group : IndexGroups()) {
+    if (table != group.table) continue;
+    for (const IndexFile& f : group.files) {
+      const std::string_view file = f.file;
+      paths.push_back(dir + std::string(file.substr(0, file.rfind('.'))));
+    }
+  }
+  return paths;
 }
 
 }  // namespace
@@ -44,7 +52,7 @@ bool FOPENDB(Session& s) {
   const std::string dir = DataDir(s);
   table::WorkAreas& areas = s.areas();
 
-  if (!OpenWithIndexes(s, 5, dir + "MINVOICE", {dir + "MINVOICE", dir + "MINVMEMB"})) {
+  if (!OpenWithIndexes(s, WorkAreaNo::kInvoices, dir + "MINVOICE", GroupIndexes(dir, "MINVOICE"))) {
     return OpenFailedMessage(s, "MINVOICE.DBF");
   }
 
@@ -52,32 +60,31 @@ bool FOPENDB(Session& s) {
   std::string cusloc = s.Text("D_CUSLOC");
   std::erase(cusloc, ' ');
   s.SetFlag("D_CUSTOMER",
-            OpenWithIndexes(s, 4, cusloc + "CUSTOMER",
+            OpenWithIndexes(s, WorkAreaNo::kCustomers, cusloc + "CUSTOMER",
                             {cusloc + "customer", cusloc + "custname", cusloc + "custship",
                              cusloc + "custphon", cusloc + "custzip"}));
 
   // A payments table without its first index would be browsed unordered and
   // sought in vain: refuse it, but leave it open for the caller to see.
-  areas.Select(3);
+  areas.Select(WorkAreaNo::kPayments);
   if (!USE_NET(s, dir + "payments") || !sys::FileExists(dir + "payments.ntx")) {
     return OpenFailedMessage(s, "PAYMENTS.DBF");
   }
-  areas.OpenIndexes({dir + "payments", dir + "paymemb"});
+  areas.OpenIndexes(GroupIndexes(dir, "PAYMENTS"));
 
-  areas.Select(2);
+  areas.Select(WorkAreaNo::kNotes);
   if (!USE_NET(s, dir + "MEMBMEMO") || !sys::FileExists(dir + "membmemo.ntx")) {
     return OpenFailedMessage(s, "MEMBMEMO.DBF");
   }
-  areas.OpenIndexes({dir + "membmemo"});
+  areas.OpenIndexes(GroupIndexes(dir, "MEMBMEMO"));
 
-  if (!OpenWithIndexes(s, 1, dir + "members.dbf",
-                       {dir + "MEMBERS", dir + "MEMBNAME", dir + "MEMB1ST", dir + "MEMBPHON",
-                        dir + "MEMBZIP", dir + "MEMBGRP"})) {
+  if (!OpenWithIndexes(s, WorkAreaNo::kMembers, dir + "members.dbf",
+                       GroupIndexes(dir, "MEMBERS"))) {
     return OpenFailedMessage(s, "MEMBERS.DBF");
   }
-  areas.Select(1);
+  areas.Select(WorkAreaNo::kMembers);
   areas.ClearRelations();
-  areas.SetRelation(2, "MEMBER");
+  areas.SetRelation(WorkAreaNo::kNotes, "MEMBER");
   return true;
 }
 

@@ -2,17 +2,14 @@
 // lock, and waiting for a record lock.
 #include <string>
 
+#include "app/base/message_row.h"
 #include "app/data/open.h"
 #include "platform/sys/files.h"
 #include "platform/term/keys.h"
 
 namespace varn::app {
 
-namespace {
-
-constexpr term::Rect kRow24{24, 0, 24, 79};
-
-}  // namespace
+namespace {}  // namespace
 
 bool USE_NET(Session& s, const std::string& table, bool exclusive, int tries) {
   VARN_PROC(s, "USE_NET");
@@ -59,9 +56,8 @@ bool LockFileWithRetries(Session& s) {
   table::WorkArea& t = s.areas().Current();
   if (t.LockFile()) return true;
   term::Console& con = s.con();
-  const term::SavedRegion row24 = con.Save(kRow24);
-  con.ClearRect(kRow24);
-  con.Say(24, 0, "Trying to Lock the file and add a blank record...");
+  const term::SavedRegion row24 = SaveMessageRow(s);
+  SayMessage(s, "Trying to Lock the file and add a blank record...");
   con.SetCursor(24, 49);
   // One request above, at most five more here: the last after the fourth pause.
   int attempts = 0;
@@ -100,11 +96,9 @@ bool LockCurrentRecord(Session& s) {
     }
     if (t.LockRecord()) return true;
   }
-  term::SavedRegion row24 = con.Save(kRow24);
-  con.ClearRect(kRow24);
-  con.Say(24, 0,
-          "Waiting for record " + std::to_string(t.RecNo()) + " of " + t.alias() +
-              ", in use at another station... Esc gives up");
+  term::SavedRegion row24 = SaveMessageRow(s);
+  SayMessage(s, "Waiting for record " + std::to_string(t.RecNo()) + " of " + t.alias() +
+                    ", in use at another station... Esc gives up");
   bool granted = false;
   for (;;) {
     if (t.LockRecord()) {

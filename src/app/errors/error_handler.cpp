@@ -4,6 +4,7 @@
 #include <cctype>
 #include <new>
 
+#include "app/base/message_row.h"
 #include "platform/sys/byte_file.h"
 #include "platform/sys/date.h"
 #include "platform/sys/files.h"
@@ -24,8 +25,7 @@ std::string Lower(std::string_view text) {
 // be trusted to show a box while it is failing itself.
 EndProgram EndAtOnce(Session& s, const std::string& why) {
   term::Console& con = s.con();
-  con.ClearRect(term::Rect{24, 0, 24, 79});
-  con.Say(24, 0, why);
+  SayMessage(s, why);
   con.ShowCursor(true);
   return EndProgram{1, why};
 }

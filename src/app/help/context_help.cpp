@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/base/area_names.h"
 #include "app/data/open.h"
 #include "app/help/help.h"
 #include "app/shell/helpers.h"
@@ -22,7 +23,6 @@ constexpr int kKeyPageWait = 90;  // seconds
 constexpr int kEmptyBoxWait = 10;
 constexpr int kKeyWidth = 10;  // module, calling name and variable each
 constexpr const char* kHelpIndexKey = "MODULE+CALLPRG+HELPVAR";
-constexpr int kHelpArea = 9;
 
 // One text of a key page, in its colour.
 struct PageText {
@@ -209,7 +209,7 @@ void EditHelpText(Session& s, const std::string& stored) {
 // the key, and closes the table again.
 void HelpText(Session& s, const std::string& callprg, const std::string& variable) {
   if (!sys::FileExists("\\VARN\\VARNHELP.DBF") && !sys::FileExists("VARNHELP.DBF")) return;
-  s.areas().Select(kHelpArea);
+  s.areas().Select(WorkAreaNo::kHelp);
   if (!OpenHelpTable(s)) return;
   if (FindOrAddRecord(s, callprg, variable)) {
     table::WorkArea& t = s.areas().Current();
@@ -218,7 +218,7 @@ void HelpText(Session& s, const std::string& callprg, const std::string& variabl
     if (stored.empty()) ShowNoTextBox(s);
     EditHelpText(s, stored);
   }
-  s.areas().Close(kHelpArea);
+  s.areas().Close(WorkAreaNo::kHelp);
 }
 
 }  // namespace

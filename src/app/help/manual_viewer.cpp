@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/base/area_names.h"
 #include "app/help/help.h"
 #include "app/help/manual_contents.h"
 #include "app/shell/helpers.h"
@@ -38,7 +39,6 @@ constexpr int kKeyWait = 300;  // seconds
 constexpr int kKeyHelpWait = 30;
 constexpr int kTabWidth = 8;
 constexpr int kFindWidth = 30;
-constexpr int kHelpArea = 9;
 
 class ManualViewer {
  public:
@@ -371,7 +371,7 @@ void ManualViewer::Run() {
   // The help editor redraws on Left and Right; with no stored text it is
   // left as well, so reading the manual from the empty-text box ends help.
   bool stored_empty = false;
-  if (table::WorkArea* help = s_.areas().Area(kHelpArea)) {
+  if (table::WorkArea* help = s_.areas().Area(WorkAreaNo::kHelp)) {
     const int field = help->FieldIndex("HELP_NOTE");
     stored_empty =
         field >= 0 && help->GetMemo(field).find_first_not_of(" \r\n\t") == std::string::npos;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "app/base/area_names.h"
 #include "app/members/members.h"
 #include "app/members/screen_bits.h"
 #include "platform/sys/date.h"
@@ -13,8 +14,6 @@ namespace varn::app {
 namespace ms = member_screen;
 
 namespace {
-
-constexpr int kMemberArea = 1;
 
 // Months each monthly method steps; method 5 keeps the month and steps the year.
 constexpr int kMonthStep[] = {0, 1, 2, 3, 6, 0};
@@ -30,7 +29,7 @@ std::string Digits(double n) { return std::to_string(static_cast<long long>(std:
 int32_t F_NEXT(Session& s, int32_t date) {
   VARN_PROC(s, "F_NEXT");
   int method = 0;
-  if (table::WorkArea* a = s.areas().Area(kMemberArea)) {
+  if (table::WorkArea* a = s.areas().Area(WorkAreaNo::kMembers)) {
     const int f = a->FieldIndex("PMETHOD");
     if (f >= 0) method = static_cast<int>(a->GetNumber(f));
   }

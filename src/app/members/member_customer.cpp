@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "app/base/area_names.h"
+#include "app/base/message_row.h"
 #include "app/data/open.h"
 #include "app/members/append_lock.h"
 #include "app/members/members.h"
@@ -17,9 +19,6 @@ namespace ms = member_screen;
 
 namespace {
 
-constexpr int kMemberArea = 1;
-constexpr int kCustomerArea = 4;
-constexpr int kCounterArea = 8;
 constexpr double kMaxCustomer = 999999;
 
 // Member field -> customer field.
@@ -41,7 +40,7 @@ double FieldNumber(table::WorkArea& t, const char* name) {
 // The next number from VARNCUST.CFG, taken under its record lock; 0 when
 // the counter table cannot be had.
 double NumberFromCounter(Session& s) {
-  s.areas().Select(kCounterArea);
+  s.areas().Select(WorkAreaNo::kCounter);
   double number = 0;
   const std::string name = ms::Trim(s.Text("D_CUSLOC")) + "VARNCUST.CFG";
   if (sys::FileExists(sys::ResolveDosPath(name)) && USE_NET(s, name, false, 5)) {
@@ -55,7 +54,7 @@ double NumberFromCounter(Session& s) {
     }
     s.areas().Close();
   }
-  s.areas().Select(kMemberArea);
+  s.areas().Select(WorkAreaNo::kMembers);
   return number;
 }
 
@@ -78,8 +77,7 @@ void FillCustomer(table::WorkArea& customer, table::WorkArea& member, double num
 
 void RowMessage(Session& s, const char* colour, const std::string& text) {
   s.UseColour(colour);
-  s.con().ClearRect(term::Rect{24, 0, 24, 79});
-  s.con().Say(24, 0, text);
+  SayMessage(s, text);
 }
 
 }  // namespace
@@ -87,8 +85,8 @@ void RowMessage(Session& s, const char* colour, const std::string& text) {
 void CopyMemberToCustomer(Session& s) {
   VARN_PROC(s, "MEMBERS");
   term::Console& con = s.con();
-  table::WorkArea* member = s.areas().Area(kMemberArea);
-  table::WorkArea* customer = s.areas().Area(kCustomerArea);
+  table::WorkArea* member = s.areas().Area(WorkAreaNo::kMembers);
+  table::WorkArea* customer = s.areas().Area(WorkAreaNo::kCustomers);
   if (!s.Flag("D_CUSTOMER") || member == nullptr || customer == nullptr || member->Eof() ||
       FieldNumber(*member, "CUSTOMER") != 0) {
     con.Tone(232, 1);
@@ -96,7 +94,7 @@ void CopyMemberToCustomer(Session& s) {
   }
   RowMessage(s, "RBLINK", "Standby, Adding this Member's record to the VARN Customer Database!");
   double number = NumberFromCounter(s);
-  s.areas().Select(kCustomerArea);
+  s.areas().Select(WorkAreaNo::kCustomers);
   bool appended = false;
   if (number > 0) {
     appended = F_APPEND(s) && LockCurrentRecord(s);
@@ -111,7 +109,7 @@ void CopyMemberToCustomer(Session& s) {
                }) == LockedAppend::kAppended;
   }
   if (!appended) {
-    s.areas().Select(kMemberArea);
+    s.areas().Select(WorkAreaNo::kMembers);
     RowMessage(s, "RBLINK", "Sorry, no customer record could be added: this member is unchanged!");
     s.UseColour("WHITE");
     con.Tone(2323, 3);
@@ -121,7 +119,7 @@ void CopyMemberToCustomer(Session& s) {
   }
   FillCustomer(*customer, *member, number);
   customer->Unlock();
-  s.areas().Select(kMemberArea);
+  s.areas().Select(WorkAreaNo::kMembers);
   if (LockCurrentRecord(s)) {
     member->PutNumber(member->FieldIndex("CUSTOMER"), number);
     member->Unlock();

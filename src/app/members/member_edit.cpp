@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "app/base/area_names.h"
+#include "app/base/message_row.h"
 #include "app/data/open.h"
 #include "app/members/append_lock.h"
 #include "app/members/members.h"
@@ -23,7 +25,6 @@ namespace ms = member_screen;
 
 namespace {
 
-constexpr int kMemberArea = 1;
 constexpr int kMemberNumberWidth = 12;
 constexpr int kMaxEditFields = 42;
 
@@ -34,8 +35,7 @@ void DrawEditScreen(Session& s, const char* title) {
   con.ClearRect(term::Rect{1, 0, 23, 79});
   con.Frame(term::Rect{1, 0, 23, 79}, term::FrameStyle::kDouble);
   s.UseColour("INVERSE1");
-  con.ClearRect(term::Rect{24, 0, 24, 79});
-  con.Say(24, 0, "Esc (ABORT & Exit)  F1 (Help)   PgUp/PgDn (SAVE & Exit)   Alt F1 (Show Codes)");
+  SayMessage(s, "Esc (ABORT & Exit)  F1 (Help)   PgUp/PgDn (SAVE & Exit)   Alt F1 (Show Codes)");
   s.UseColour("INVERSE");
   con.Say(24, 32, "PgUp/PgDn");
   s.UseColour("INVERSE2");
@@ -62,14 +62,8 @@ std::string ProposedNumber(Session& s) {
 }
 
 void FailureMessage(Session& s, const std::string& text) {
-  term::Console& con = s.con();
-  s.UseColour("RBLINK");
-  con.ClearRect(term::Rect{24, 0, 24, 79});
-  con.Say(24, 5, text);
+  ShowFailure(s, text, {{2323, 1}, {4323, 1}, {3323, 1}});
   s.UseColour("WHITE");
-  for (double hz : {2323.0, 4323.0, 3323.0}) con.Tone(hz, 1);
-  con.keyboard().Clear();
-  con.WaitKey(3);
 }
 
 void PutByName(table::WorkArea& t, const char* name, const expr::Value& v) {
@@ -159,7 +153,7 @@ void FEMPEDIT(Session& s) {
 }
 
 bool FOKMEM(Session& s, const std::string& number) {
-  table::WorkArea* t = s.areas().Area(kMemberArea);
+  table::WorkArea* t = s.areas().Area(WorkAreaNo::kMembers);
   if (t == nullptr) return false;
   t->Seek(number);
   return t->Eof();
@@ -170,7 +164,7 @@ int AddMember(Session& s) {
   term::Console& con = s.con();
   const term::SavedRegion screen = con.SaveAll();
   DrawEditScreen(s, "▌ ADD NEW MEMBER - FULL SCREEN EDIT ▐");
-  s.areas().Select(kMemberArea);
+  s.areas().Select(WorkAreaNo::kMembers);
   table::WorkArea& t = s.areas().Current();
   const uint32_t here = t.RecNo();
   const int order = t.order();
@@ -208,14 +202,14 @@ int EditMember(Session& s) {
   term::Console& con = s.con();
   const term::SavedRegion screen = con.SaveAll();
   DrawEditScreen(s, "▌ FULL SCREEN EDIT ▐");
-  s.areas().Select(kMemberArea);
+  s.areas().Select(WorkAreaNo::kMembers);
   FEMPEDIT(s);
   con.Restore(screen);
   return 2;
 }
 
 void ToggleMemberDeleted(Session& s) {
-  s.areas().Select(kMemberArea);
+  s.areas().Select(WorkAreaNo::kMembers);
   table::WorkArea& t = s.areas().Current();
   if (t.Eof() || !LockCurrentRecord(s)) return;
   if (t.Deleted()) {

@@ -1,6 +1,8 @@
 // The member screen: panel, browse and the member browse's key procedure.
 #include <string>
 
+#include "app/base/area_names.h"
+#include "app/base/message_row.h"
 #include "app/data/open.h"
 #include "app/members/member_actions.h"
 #include "app/members/members.h"
@@ -17,8 +19,6 @@ namespace ms = member_screen;
 namespace key = term::key;
 
 namespace {
-
-constexpr int kMemberArea = 1;
 
 struct Label {
   int row;
@@ -99,7 +99,7 @@ std::string CityLine(const MemberValues& m) {
 }
 
 void DrawValues(Session& s) {
-  table::WorkArea* t = s.areas().Area(kMemberArea);
+  table::WorkArea* t = s.areas().Area(WorkAreaNo::kMembers);
   if (t == nullptr) return;
   const MemberValues m(*t);
   term::Console& con = s.con();
@@ -133,7 +133,7 @@ void DrawValues(Session& s) {
 
 // Panel values and status line for the member table.
 void Refresh(Session& s) {
-  s.areas().Select(kMemberArea);
+  s.areas().Select(WorkAreaNo::kMembers);
   F_SHOMEM(s);
   s.UseColour("WHITE");
   ms::StatusLine(s);
@@ -222,7 +222,7 @@ void F_SHOMEM(Session& s, bool frame) {
 
 int FMEMBERS(Session& s, int mode, int /*column*/) {
   VARN_PROC(s, "FMEMBERS");
-  s.areas().Select(kMemberArea);
+  s.areas().Select(WorkAreaNo::kMembers);
   switch (mode) {
     case ui::kBrowseIdle:
       if (IsMoveKey(s.con().last_key())) Refresh(s);
@@ -244,9 +244,9 @@ int FMEMBERS(Session& s, int mode, int /*column*/) {
       if (k == key::kEsc) return 0;
       const int answer = DispatchKey(s, k);
       if (answer < 0) return 1;
-      s.areas().Select(kMemberArea);
+      s.areas().Select(WorkAreaNo::kMembers);
       s.UseColour("WHITE");
-      s.con().ClearRect(term::Rect{24, 0, 24, 79});
+      ClearMessageRow(s);
       Refresh(s);
       return answer;
     }
@@ -257,20 +257,20 @@ int FMEMBERS(Session& s, int mode, int /*column*/) {
 
 void MemberBrowse(Session& s) {
   VARN_PROC(s, "MEMBERS");
-  s.areas().Select(kMemberArea);
+  s.areas().Select(WorkAreaNo::kMembers);
   F_SHOMEM(s, true);
   CodesKey codes(s);
   s.UseColour("WHITE");
   ms::StatusLine(s);
-  TableRows rows(s.areas(), kMemberArea);
+  TableRows rows(s.areas(), WorkAreaNo::kMembers);
   ui::BrowseOptions options;
   options.rect = term::Rect{9, 1, 18, 78};
-  options.columns = FieldColumns(s.areas(), kMemberArea);
+  options.columns = FieldColumns(s.areas(), WorkAreaNo::kMembers);
   options.heading_separator = ms::Cp("─╥─");
   options.column_separator = ms::Cp(" ║ ");
   ui::Browse browse(s.con(), rows, std::move(options));
   browse.Run([&s](int mode, int column) { return FMEMBERS(s, mode, column); });
-  s.areas().Select(kMemberArea);
+  s.areas().Select(WorkAreaNo::kMembers);
 }
 
 void MEMBERS(Session& s) {

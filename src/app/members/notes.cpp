@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <string>
 
+#include "app/base/area_names.h"
+#include "app/base/message_row.h"
 #include "app/billing/print_blocks.h"
 #include "app/data/open.h"
 #include "app/members/member_actions.h"
@@ -28,12 +30,6 @@ constexpr size_t kProbeBytes = 512;
 
 void BindImport(Session& s) {
   s.con().keyboard().Bind(term::key::kF2, [&s](const term::WaitContext&) { FIMPORT(s); });
-}
-
-void ClearRow24(Session& s) {
-  const std::string old = s.UseColour("WHITE");
-  s.con().ClearRect(term::Rect{24, 0, 24, 79});
-  s.con().SetColour(old);
 }
 
 // One of the three refusals: its message on row 14 for up to 3 seconds.
@@ -148,12 +144,12 @@ void MemberNotes(Session& s) {
   kb.Unbind(term::key::kUp);
   kb.Unbind(term::key::kDown);
   s.UseColour("WHITE");
-  ClearRow24(s);
+  SayMessageIn(s, "WHITE", "");
 
   table::WorkAreas& areas = s.areas();
-  table::WorkArea& member = *areas.Area(1);
+  table::WorkArea& member = *areas.Area(WorkAreaNo::kMembers);
   const std::string number = member.GetString(member.FieldIndex("MEMBER"));
-  areas.Select(2);
+  areas.Select(WorkAreaNo::kNotes);
   table::WorkArea& notes = areas.Current();
   const int f_notes = notes.FieldIndex("NOTES");
   bool ready = !notes.Eof();
@@ -181,9 +177,9 @@ void MemberNotes(Session& s) {
         ui::EditText(con, text, options,
                      [&s](int mode, int line, int col) { return FILE_UDF(s, mode, line, col); });
     kb.Unbind(term::key::kF2);
-    ClearRow24(s);
+    SayMessageIn(s, "WHITE", "");
     if (result.saved) {
-      areas.Select(2);
+      areas.Select(WorkAreaNo::kNotes);
       if (LockCurrentRecord(s)) {
         notes.PutMemo(f_notes, result.text);
         notes.Unlock();
@@ -200,9 +196,9 @@ void MemberNotes(Session& s) {
 
   con.Restore(saved);
   con.SetColour(colour);
-  areas.Select(1);
+  areas.Select(WorkAreaNo::kMembers);
   F_SHOMEM(s);
-  ClearRow24(s);
+  SayMessageIn(s, "WHITE", "");
 }
 
 }  // namespace varn::app

@@ -2,6 +2,7 @@
 // with the member panel following the highlighted payment.
 #include <string>
 
+#include "app/base/area_names.h"
 #include "app/members/member_actions.h"
 #include "app/members/members.h"
 #include "app/members/payments.h"
@@ -58,12 +59,12 @@ void PaymentBrowse(Session& s) {
   con.Say(20, 2, "Esc (Exit)   F1 (Help)   Alt F1 (Show Payment Codes)");
   con.Say(22, 2, "Find:   F5 (Payment)   F6 (Member)");
 
-  table::WorkArea& member = *areas.Area(1);
+  table::WorkArea& member = *areas.Area(WorkAreaNo::kMembers);
   const int member_order = member.order();
   member.SetOrder(1);
   const std::string number =
       member.Eof() ? std::string() : member.GetString(member.FieldIndex("MEMBER"));
-  areas.Select(3);
+  areas.Select(WorkAreaNo::kPayments);
   table::WorkArea& pay = areas.Current();
   pay.SetOrder(2);
   if (number.empty() || !pay.Seek(number)) {
@@ -77,19 +78,19 @@ void PaymentBrowse(Session& s) {
     s.UseColour("WHITE");
     ui::BrowseOptions options;
     options.rect = term::Rect{9, 1, 18, 78};
-    options.columns = FieldColumns(areas, 3);
+    options.columns = FieldColumns(areas, WorkAreaNo::kPayments);
     options.heading_separator = term::Utf8ToCp437("─╥─");
     options.column_separator = term::Utf8ToCp437(" ║ ");
-    TableRows rows(areas, 3);
+    TableRows rows(areas, WorkAreaNo::kPayments);
     ui::Browse browse(con, rows, std::move(options));
     browse.Run([&s](int mode, int column) { return DBCHOSE1(s, mode, column); });
-    areas.Select(3);
+    areas.Select(WorkAreaNo::kPayments);
     areas.ClearRelations();
   }
 
   con.Restore(saved);
   con.SetColour(colour);
-  areas.Select(1);
+  areas.Select(WorkAreaNo::kMembers);
   member.SetOrder(member_order);
   F_SHOMEM(s);
 }

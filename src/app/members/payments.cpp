@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "app/base/area_names.h"
+#include "app/base/message_row.h"
 #include "app/billing/print_blocks.h"
 #include "app/data/open.h"
 #include "app/members/append_lock.h"
@@ -17,19 +19,7 @@
 namespace varn::app {
 namespace {
 
-void Say24(Session& s, const char* colour, const std::string& text, int col = 0) {
-  const std::string old = s.UseColour(colour);
-  s.con().ClearRect(term::Rect{24, 0, 24, 79});
-  if (!text.empty()) s.con().Say(24, col, text);
-  s.con().SetColour(old);
-}
-
-void Refuse(Session& s, const std::string& message) {
-  Say24(s, "RBLINK", message, 5);
-  TTONE(s, 2323, 2);
-  s.con().keyboard().Clear();
-  s.con().WaitKey(3);
-}
+void Refuse(Session& s, const std::string& message) { ShowFailure(s, message, {{2323, 2}}); }
 
 }  // namespace
 
@@ -40,7 +30,7 @@ double ProposedPayment(Session& s) {
 
 bool PostPayment(Session& s, const PaymentInput& in, bool settles_due_date) {
   table::WorkAreas& areas = s.areas();
-  areas.Select(1);
+  areas.Select(WorkAreaNo::kMembers);
   table::WorkArea& member = areas.Current();
   if (member.Eof()) return false;
   // The member first: once it is held, nothing can stop the member's change
@@ -51,7 +41,7 @@ bool PostPayment(Session& s, const PaymentInput& in, bool settles_due_date) {
   }
   const std::string number_text = member.GetString(member.FieldIndex("MEMBER"));
 
-  areas.Select(3);
+  areas.Select(WorkAreaNo::kPayments);
   table::WorkArea& pay = areas.Current();
   pay.SetOrder(1);
   // The number is taken while the file lock for the append is held, so no
@@ -63,7 +53,7 @@ bool PostPayment(Session& s, const PaymentInput& in, bool settles_due_date) {
     return true;
   });
   if (appended != LockedAppend::kAppended) {
-    areas.Select(1);
+    areas.Select(WorkAreaNo::kMembers);
     member.Unlock();
     Refuse(s, "Could not add the payment record; the payment was not posted!");
     return false;
@@ -78,7 +68,7 @@ bool PostPayment(Session& s, const PaymentInput& in, bool settles_due_date) {
   pay.PutString(pay.FieldIndex("GROUP"), in.group);
   pay.Unlock();
 
-  areas.Select(1);
+  areas.Select(WorkAreaNo::kMembers);
   const int f_next = member.FieldIndex("NEXTDATE");
   const int32_t next = member.GetDate(f_next);
   const int method = static_cast<int>(member.GetNumber(member.FieldIndex("PMETHOD")));
@@ -95,7 +85,9 @@ bool PostPayment(Session& s, const PaymentInput& in, bool settles_due_date) {
 void PaymentEntry(Session& s) {
   VARN_PROC(s, "PAYENTRY");
   term::Console& con = s.con();
-  if (s.areas().Area(1) == nullptr || s.areas().Area(1)->Eof()) return;
+  if (s.areas().Area(WorkAreaNo::kMembers) == nullptr ||
+      s.areas().Area(WorkAreaNo::kMembers)->Eof())
+    return;
   const term::SavedRegion saved = con.SaveAll();
   const std::string colour = member_screen::DrawActionPanel(
       s, "Esc (Exit)   F1 (Help)   PgUp/PgDn (Save & Exit)", 27, "PgUp/PgDn");
@@ -135,17 +127,17 @@ void PaymentEntry(Session& s) {
 
   con.Restore(saved);
   con.SetColour(colour);
-  s.areas().Select(1);
+  s.areas().Select(WorkAreaNo::kMembers);
   F_SHOMEM(s);
-  Say24(s, "WHITE", "");
+  SayMessageIn(s, "WHITE", "");
 }
 
 void LastReceipt(Session& s) {
   VARN_PROC(s, "LASTRCPT");
-  Say24(s, "RBLINK", "Standby, Printing Payment Receipt For Last Payment");
+  SayMessageIn(s, "RBLINK", "Standby, Printing Payment Receipt For Last Payment");
   table::WorkAreas& areas = s.areas();
   const std::string number = CurrentMember(s).member;
-  areas.Select(3);
+  areas.Select(WorkAreaNo::kPayments);
   table::WorkArea& pay = areas.Current();
   pay.SetOrder(2);
   // Without a member (an empty member table) there is no number to seek: an
@@ -161,8 +153,8 @@ void LastReceipt(Session& s) {
     }
     PAYPRINT(s);
   }
-  areas.Select(1);
-  Say24(s, "WHITE", "");
+  areas.Select(WorkAreaNo::kMembers);
+  SayMessageIn(s, "WHITE", "");
 }
 
 }  // namespace varn::app

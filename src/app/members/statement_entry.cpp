@@ -1,6 +1,8 @@
 // Alt-S: the statement period, then the member's statement.
 #include <string>
 
+#include "app/base/area_names.h"
+#include "app/base/message_row.h"
 #include "app/members/member_actions.h"
 #include "app/shell/settings.h"
 #include "platform/sys/files.h"
@@ -34,13 +36,10 @@ void MemberStatement(Session& s) {
   SaveVars(s, dates, "DA_*");
   con.Restore(saved);
 
-  const std::string old = s.UseColour("RBLINK");
-  con.ClearRect(term::Rect{24, 0, 24, 79});
-  con.Say(24, 0, "Standby, Printing Statement of Payments");
-  s.con().SetColour(old);
+  SayMessageIn(s, "RBLINK", "Standby, Printing Statement of Payments");
   if (key != term::key::kEsc) STATEPRN(s);
   con.SetColour(colour);
-  s.areas().Select(1);
+  s.areas().Select(WorkAreaNo::kMembers);
 }
 
 }  // namespace varn::app

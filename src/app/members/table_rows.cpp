@@ -62,7 +62,7 @@ std::string FieldDisplayText(table::WorkArea& t, int field) {
   }
 }
 
-std::vector<ui::BrowseColumn> FieldColumns(table::WorkAreas& areas, int area) {
+std::vector<ui::BrowseColumn> FieldColumns(table::WorkAreas& areas, WorkAreaNo area) {
   std::vector<ui::BrowseColumn> columns;
   table::WorkArea* t = areas.Area(area);
   if (t == nullptr) return columns;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/base/area_names.h"
 #include "platform/expr/value.h"
 #include "platform/table/work_areas.h"
 #include "platform/ui/browse.h"
@@ -20,7 +21,7 @@ namespace varn::app {
 /// must hold a table whenever the browse asks.
 class TableRows : public ui::RowSource {
  public:
-  TableRows(table::WorkAreas& areas, int area) : areas_(areas), area_(area) {}
+  TableRows(table::WorkAreas& areas, WorkAreaNo area) : areas_(areas), area_(area) {}
 
   bool IsEmpty() override;
   bool AtEnd() override;
@@ -36,7 +37,7 @@ class TableRows : public ui::RowSource {
   table::WorkArea& table();
 
   table::WorkAreas& areas_;
-  int area_;
+  WorkAreaNo area_;
 };
 
 /// A field of the current record as a browse shows it: text and numbers as
@@ -45,7 +46,7 @@ std::string FieldDisplayText(table::WorkArea& t, int field);
 
 /// One column per field in table order, headed by the field names, each as
 /// wide as the wider of its name and its value.
-std::vector<ui::BrowseColumn> FieldColumns(table::WorkAreas& areas, int area);
+std::vector<ui::BrowseColumn> FieldColumns(table::WorkAreas& areas, WorkAreaNo area);
 
 /// A field of the current record as a typed value (memo fields give their
 /// text), and the reverse; both in the field's own width and decimals.

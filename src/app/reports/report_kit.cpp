@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "app/base/area_names.h"
+#include "app/base/message_row.h"
 #include "app/billing/print_blocks.h"
 #include "app/data/open.h"
 #include "app/reports/report_screen.h"
@@ -22,8 +24,6 @@ namespace varn::app {
 namespace {
 
 namespace key = term::key;
-
-constexpr term::Rect kRow24{24, 0, 24, 79};
 
 // The dialog's own rows are cleared inside the frame only.
 void ClearRow(Session& s, int row, int from = 1) {
@@ -53,9 +53,9 @@ bool AcceptReportFile(Session& s, const std::string& name) {
     return false;
   }
   if (sys::FileExists(name)) {
-    const term::SavedRegion row = con.Save(kRow24);
+    const term::SavedRegion row = con.Save(kMessageRowRect);
     const std::string colour = s.UseColour("WHITE");
-    con.ClearRect(kRow24);
+    con.ClearRect(kMessageRowRect);
     const std::string question = "File " + name + " already exists.  Overwrite it? (Y/N)";
     const int col = std::max(0, std::min(1, 79 - static_cast<int>(question.size())));
     con.Say(24, col, question);
@@ -67,9 +67,9 @@ bool AcceptReportFile(Session& s, const std::string& name) {
   }
   sys::ByteFile file = sys::ByteFile::Create(name);
   if (!file.is_open()) {
-    const term::SavedRegion row = con.Save(kRow24);
+    const term::SavedRegion row = con.Save(kMessageRowRect);
     const std::string colour = s.UseColour("RBLINK");
-    con.ClearRect(kRow24);
+    con.ClearRect(kMessageRowRect);
     con.Say(24, 1, PAD("Cannot create the file " + name, 78));
     TTONE(s, 2323, 3);
     con.WaitKey(3);
@@ -124,7 +124,7 @@ void DrawReportScreen(Session& s, const ReportLayout& layout) {
 bool OpenMembersForReport(Session& s) {
   const std::string dir = DataDir(s);
   table::WorkAreas& areas = s.areas();
-  areas.Select(1);
+  areas.Select(WorkAreaNo::kMembers);
   if (!USE_NET(s, dir + "MEMBERS")) {
     OpenFailedMessage(s, "MEMBERS.DBF");
     return false;
@@ -142,7 +142,7 @@ void DrawReportHelp(Session& s, const ReportLayout& layout) {
   con.ClearRect(term::Rect{22, 0, 23, 79});
   con.Say(22, 1, "Esc (Exit)   F1 (Help)");
   s.UseColour("BLUE");
-  con.ClearRect(kRow24);
+  con.ClearRect(kMessageRowRect);
   for (const ScreenText& t : layout.description) {
     s.UseColour(t.colour);
     if (t.col < 0) {
@@ -167,7 +167,7 @@ bool AskSortOrder(Session& s, int row, ReportOptions* options) {
   con.Say(row, 19, list.entries[choice - 1]);
   options->order = choice;
   options->order_name = list.entries[choice - 1];
-  if (table::WorkArea* members = s.areas().Area(1)) members->SetOrder(choice);
+  if (table::WorkArea* members = s.areas().Area(WorkAreaNo::kMembers)) members->SetOrder(choice);
   return true;
 }
 
@@ -182,7 +182,7 @@ bool AskCodeFilter(Session& s, int row, int yes_col, std::string_view what,
   code->clear();
   if (answer == ui::YesNo::kYes) {
     const bool group = name == "Group";
-    table::WorkArea* members = s.areas().Area(1);
+    table::WorkArea* members = s.areas().Area(WorkAreaNo::kMembers);
     if (group && members != nullptr) members->SetOrder(6);
     ClearRow(s, row, 3);
     const std::string prompt = "Enter " + name + " Code: ";
@@ -193,7 +193,7 @@ bool AskCodeFilter(Session& s, int row, int yes_col, std::string_view what,
                             ui::BindValue("XTEMP1", &value), "XXXXXXXX");
     if (group) {
       f.Valid([&s, &value] {
-        s.areas().Select(1);
+        s.areas().Select(WorkAreaNo::kMembers);
         return OKGROUP(s, value.text());
       });
     }
@@ -361,7 +361,7 @@ void PrintPageHeading(Session& s, ReportJob& job, const ReportLayout& layout, in
 bool RunReport(Session& s, ReportJob& job, const ReportLayout& layout, const ReportOptions& options,
                const ReportBody& body) {
   term::Console& con = s.con();
-  s.areas().Select(1);
+  s.areas().Select(WorkAreaNo::kMembers);
   table::WorkArea& t = s.areas().Current();
   t.SetOrder(options.order);
   t.GoTop();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "app/base/area_names.h"
 #include "app/billing/print_blocks.h"
 #include "app/shell/helpers.h"
 #include "platform/expr/picture.h"
@@ -212,7 +213,7 @@ void F_INFO(Session& s) {
   con.Say(6, 24, sys::ToMdy(m.nextdate));
   con.Say(6, 46, Amount(m.dues));
   con.Say(6, 67, Amount(m.balance));
-  const table::WorkArea* a = s.areas().Area(1);
+  const table::WorkArea* a = s.areas().Area(WorkAreaNo::kMembers);
   const int comment = a == nullptr ? -1 : a->FieldIndex("COMMENT");
   if (comment >= 0 && !a->Eof()) con.Say(7, 11, a->GetString(comment).substr(0, 50));
   con.SetColour(colour);

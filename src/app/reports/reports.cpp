@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/base/message_row.h"
 #include "app/reports/member_lists.h"
 #include "app/reports/pdriver.h"
 #include "app/reports/report_kit.h"
@@ -16,12 +17,9 @@
 namespace varn::app {
 namespace {
 
-constexpr term::Rect kRow24{24, 0, 24, 79};
-
 void NotAvailable(Session& s) {
   s.UseColour("WHITE");
-  s.con().ClearRect(kRow24);
-  CENTER1(s, "This entry is not available in this version", 24);
+  SayMessageCentred(s, "This entry is not available in this version");
   s.con().WaitKey(3);
 }
 
@@ -130,7 +128,7 @@ void REPORTS(Session& s) {
   s.UseColour("WHITE");
   con.Say(0, 43, "       ");
   con.Restore(menu_area);
-  con.ClearRect(kRow24);
+  ClearMessageRow(s);
 }
 
 }  // namespace varn::app

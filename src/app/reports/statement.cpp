@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/base/area_names.h"
 #include "app/members/member_actions.h"
 #include "platform/sys/date.h"
 
@@ -62,7 +63,7 @@ void STATEPRN(Session& s) {
   const MemberInfo m = CurrentMember(s);
   int copies = static_cast<int>(s.Num("D_SCOPIES"));
   if (copies < 1) copies = 1;
-  s.areas().Select(3);
+  s.areas().Select(WorkAreaNo::kPayments);
   table::WorkArea& payments = s.areas().Current();
   payments.SetOrder(2);
   PrintJob job(s, s.Text("D_SPORT"));

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/base/area_names.h"
 #include "app/data/open.h"
 #include "app/shell/helpers.h"
 #include "app/shell/program.h"
@@ -204,7 +205,7 @@ void LOGO(Session& s) {
 
 void D_STATS(Session& s) {
   VARN_PROC(s, "D_STATS");
-  s.areas().Select(1);
+  s.areas().Select(WorkAreaNo::kMembers);
   const std::string members = DataDir(s) + "members.dbf";
   // A missing table leaves the count unpainted, as a busy one does.
   if (!sys::FileExists(members) || !USE_NET(s, members)) return;

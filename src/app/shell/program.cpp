@@ -5,6 +5,7 @@
 #include <cctype>
 #include <new>
 
+#include "app/base/message_row.h"
 #include "app/config/config.h"
 #include "app/data/allhere.h"
 #include "app/data/open.h"
@@ -155,7 +156,7 @@ void Program::Serve() {
     options.variable = "OPT";
     opt = ui::MenuTo(s_.con(), prompts, s_.menu_settings(), options);
     s_.SetNum("OPT", opt);
-    s_.con().ClearRect(term::Rect{24, 0, 24, 79});
+    ClearMessageRow(s_);
     Dispatch(opt);
     if (opt == 0) opt = 7;  // the next pass starts on EXIT
     D_STATS(s_);
@@ -232,8 +233,7 @@ void Program::Recover() {
   s_.vars().ReleaseAll();
   s_.procs().TakeErrorFrame();
   first_screen_ = con.SaveAll();
-  con.ClearRect(term::Rect{24, 0, 24, 79});
-  con.Say(24, 0, "An Error has occurred... ");
+  SayMessage(s_, "An Error has occurred... ");
   for (double hz : {1233.0, 4233.0, 3233.0, 2233.0}) con.Tone(hz, 1);
   con.WaitKey(3);
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "app/base/area_names.h"
+#include "app/base/message_row.h"
 #include "app/shell/helpers.h"
 #include "platform/sys/files.h"
 #include "platform/sys/path.h"
@@ -74,8 +76,7 @@ void PUBLIC(Session& s) {
   for (const char* name : kColourNames) s.SetFlag(name, false);
   for (const char* name : kWorkGlobals) s.SetFlag(name, false);
   term::Console& con = s.con();
-  con.ClearRect(term::Rect{24, 0, 24, 79});
-  con.Say(24, 0, "Loading arrays and checking databases & indexes...");
+  SayMessage(s, "Loading arrays and checking databases & indexes...");
   s.SetText("THEUSER", "");
   s.SetText("P_EXCLUDE", "#");
 }
@@ -147,7 +148,7 @@ void LoadVars(Session& s, const std::string& file) {
 void COLORSET(Session& s, bool monochrome) {
   if (sys::FileExists("COLORSET.DAT")) {
     table::WorkAreas& areas = s.areas();
-    areas.Select(10);
+    areas.Select(WorkAreaNo::kColours);
     if (areas.Use("COLORSET.DAT", table::OpenOptions{})) {
       table::WorkArea& t = areas.Current();
       t.GoTop();
@@ -156,7 +157,7 @@ void COLORSET(Session& s, bool monochrome) {
         int i = t.FieldIndex(field);
         if (i < 0) {
           areas.Close();
-          areas.Select(1);
+          areas.Select(WorkAreaNo::kMembers);
           throw sys::RunError(sys::ErrorKind::kUndefined, "undefined identifier", field, field);
         }
         std::string value = t.GetString(i);
@@ -164,10 +165,10 @@ void COLORSET(Session& s, bool monochrome) {
         s.SetText(name, value);
       }
       areas.Close();
-      areas.Select(1);
+      areas.Select(WorkAreaNo::kMembers);
       return;
     }
-    areas.Select(1);
+    areas.Select(WorkAreaNo::kMembers);
   }
   bool bright = s.Flag("D_INTEN");
   for (size_t i = 0; i < kColourNames.size(); ++i) {

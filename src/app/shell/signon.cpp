@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "app/base/area_names.h"
 #include "app/data/open.h"
 #include "app/shell/helpers.h"
 #include "app/shell/settings.h"
@@ -70,7 +71,7 @@ bool AskName(Session& s) {
 bool AskPassword(Session& s, const std::string& user_table) {
   term::Console& con = s.con();
   s.UseColour("W+/N,W/W");
-  s.areas().Select(1);
+  s.areas().Select(WorkAreaNo::kUsers);
   if (!USE_NET(s, user_table)) {
     throw sys::RunError(sys::ErrorKind::kOpen, "open error", "USE", user_table);
   }
@@ -111,7 +112,7 @@ bool F_GETPAS(Session& s) {
   std::string entry = ALLTRIM(s.Text("THEUSER"));
   if (entry.empty()) return false;
   table::WorkAreas& areas = s.areas();
-  areas.Select(1);
+  areas.Select(WorkAreaNo::kUsers);
   table::WorkArea& t = areas.Current();
   int password = RequireField(t, "PASSWORD");
   int program = RequireField(t, "PROGRAM");

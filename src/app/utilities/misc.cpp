@@ -1,5 +1,6 @@
 #include "app/utilities/misc.h"
 
+#include "app/base/message_row.h"
 #include "app/shell/helpers.h"
 
 namespace varn::app {
@@ -8,8 +9,7 @@ namespace varn::app {
 // the message row long enough to be read, then go back to the main menu.
 void MISC(Session& s) {
   VARN_PROC(s, "MISC");
-  s.con().ClearRect(term::Rect{24, 0, 24, 79});
-  CENTER1(s, "This menu is not available in this version", 24);
+  SayMessageCentred(s, "This menu is not available in this version");
   s.con().WaitKey(3);
 }
 

@@ -18,21 +18,29 @@ class NtxOrder : public IndexOrder {
   const KeySpec& key() const override { return key_; }
   const std::string& path() const override { return index_->path(); }
 
-  uint32_t First() override { return cursor_.First() ? cursor_.recno() : 0; }
-  uint32_t Last() override { return cursor_.Last() ? cursor_.recno() : 0; }
+  uint32_t First() override {
+    placed_recno_ = 0;
+    return cursor_.First() ? cursor_.recno() : 0;
+  }
+  uint32_t Last() override {
+    placed_recno_ = 0;
+    return cursor_.Last() ? cursor_.recno() : 0;
+  }
 
   uint32_t Next(const char* key, uint32_t recno) override {
-    if (!At(key, recno)) return cursor_.valid() ? cursor_.recno() : 0;
+    if (!Standing(recno) && !At(key, recno)) return cursor_.valid() ? cursor_.recno() : 0;
     return cursor_.Next() ? cursor_.recno() : 0;
   }
 
   uint32_t Prev(const char* key, uint32_t recno) override {
-    At(key, recno);  // when missing, the entry before where it would be
+    // When missing, the entry before where it would be.
+    if (!Standing(recno)) At(key, recno);
     return cursor_.Prev() ? cursor_.recno() : 0;
   }
 
   uint32_t Seek(std::string_view prefix, bool soft, bool* found) override {
     if (prefix.size() > static_cast<size_t>(key_.len)) prefix = prefix.substr(0, key_.len);
+    placed_recno_ = 0;
     *found = cursor_.Seek(prefix);
     if (*found || (soft && cursor_.valid())) return cursor_.recno();
     return 0;
@@ -40,6 +48,8 @@ class NtxOrder : public IndexOrder {
 
   void Insert(const char* key, uint32_t recno) override {
     index_->Insert(std::string_view(key, key_.len), recno);
+    // The record's place is now its new entry: the next step starts there.
+    placed_recno_ = recno;
   }
   void Remove(const char* key, uint32_t recno) override {
     index_->Remove(std::string_view(key, key_.len), recno);
@@ -50,6 +60,22 @@ class NtxOrder : public IndexOrder {
   }
 
  private:
+  // Whether a step can start from the entry the cursor stands on. It stands
+  // on the record's entry after the last move, and steps go on from there
+  // even when the record's key has changed since: an entry whose key no
+  // longer matches its record (a change cut short, another tool, another
+  // station between its record and index writes) is then simply passed,
+  // where seeking the record's key could land behind it and walk the same
+  // stretch again. Only after this work area gave the record a new entry
+  // does the step start from that entry, found by the record's key.
+  bool Standing(uint32_t recno) {
+    if (placed_recno_ == recno) {
+      placed_recno_ = 0;
+      return false;
+    }
+    return cursor_.valid() && cursor_.recno() == recno;
+  }
+
   // Puts the cursor on (key, recno); false when that entry is missing (the
   // cursor then sits where it would be).
   bool At(const char* key, uint32_t recno) {
@@ -63,6 +89,7 @@ class NtxOrder : public IndexOrder {
   std::unique_ptr<ntx::Index> index_;
   ntx::Cursor cursor_;
   KeySpec key_;
+  uint32_t placed_recno_ = 0;  // record given a new entry since the last move
   bool closed_ = false;
 };
 

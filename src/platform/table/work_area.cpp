@@ -87,11 +87,12 @@ void WorkArea::Moved() {
 bool WorkArea::Visible() { return !filter_ || filter_(); }
 
 uint32_t WorkArea::FirstInOrder() {
-  return order_ == 0 ? (dbf_->RecordCount(true) >= 1 ? 1 : 0) : orders_[order_ - 1]->First();
+  return order_ == 0 ? (dbf_->RecordCount(true) >= 1 ? 1 : 0)
+                     : FromIndex(orders_[order_ - 1]->First());
 }
 
 uint32_t WorkArea::LastInOrder() {
-  return order_ == 0 ? dbf_->RecordCount(true) : orders_[order_ - 1]->Last();
+  return order_ == 0 ? dbf_->RecordCount(true) : FromIndex(orders_[order_ - 1]->Last());
 }
 
 uint32_t WorkArea::NextInOrder(uint32_t n) {
@@ -99,13 +100,22 @@ uint32_t WorkArea::NextInOrder(uint32_t n) {
   // station may have appended since.
   if (order_ == 0) return n < dbf_->RecordCount(false) || n < dbf_->RecordCount(true) ? n + 1 : 0;
   ComputeKey(*orders_[order_ - 1], key_buffer_);
-  return orders_[order_ - 1]->Next(key_buffer_.data(), n);
+  return FromIndex(orders_[order_ - 1]->Next(key_buffer_.data(), n));
 }
 
 uint32_t WorkArea::PrevInOrder(uint32_t n) {
   if (order_ == 0) return n > 1 ? n - 1 : 0;
   ComputeKey(*orders_[order_ - 1], key_buffer_);
-  return orders_[order_ - 1]->Prev(key_buffer_.data(), n);
+  return FromIndex(orders_[order_ - 1]->Prev(key_buffer_.data(), n));
+}
+
+uint32_t WorkArea::FromIndex(uint32_t n) {
+  // The count is taken from the file again first: another station may have
+  // appended the record since we last looked.
+  if (n == 0 || n <= dbf_->RecordCount(false) || n <= dbf_->RecordCount(true)) return n;
+  const std::string& index = orders_[order_ - 1]->path();
+  throw sys::RunError(sys::ErrorKind::kDatabase, "index file corrupted",
+                      "record " + std::to_string(n) + " past the end of the table", index);
 }
 
 void WorkArea::GoTop() {

@@ -195,6 +195,9 @@ class WorkArea {
   uint32_t PrevInOrder(uint32_t n);
   uint32_t FirstInOrder();
   uint32_t LastInOrder();
+  /// A record number the controlling index gave, checked against the table:
+  /// an entry past the last record raises "index file corrupted".
+  uint32_t FromIndex(uint32_t n);
   void ComputeKey(IndexOrder& order, std::vector<char>& out);
   void UpdateIndexes();
   void RebuildOpenIndexes();

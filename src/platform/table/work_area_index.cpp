@@ -142,7 +142,7 @@ bool WorkArea::Seek(std::string_view key, bool soft) {
   Flush();
   found_ = false;
   uint32_t n = 0;
-  if (order_ > 0) n = orders_[order_ - 1]->Seek(key, soft, &found_);
+  if (order_ > 0) n = FromIndex(orders_[order_ - 1]->Seek(key, soft, &found_));
   Load(n);
   bof_ = false;
   // A filter applies after positioning: pass over hidden records.

@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/expr/binding.h"
@@ -48,6 +49,13 @@ class WorkAreas : public expr::Binder {
   bool Select(std::string_view alias);
   /// The table in area n (0 = the selected area); nullptr when it is empty.
   WorkArea* Area(int n = 0);
+  /// Select and Area by a caller's names for the area numbers (an enum
+  /// whose values are the numbers).
+  template <typename E>
+  requires std::is_enum_v<E>
+  void Select(E n) { Select(static_cast<int>(n)); }
+  template <typename E>
+  requires std::is_enum_v<E> WorkArea* Area(E n) { return Area(static_cast<int>(n)); }
   /// The table in the selected area; RunError(kDatabase, "database required")
   /// when the area is empty.
   WorkArea& Current();
@@ -62,6 +70,9 @@ class WorkAreas : public expr::Binder {
   /// Closes the table of area n (0 = selected), with its indexes and the
   /// relations from and into it.
   void Close(int n = 0);
+  template <typename E>
+  requires std::is_enum_v<E>
+  void Close(E n) { Close(static_cast<int>(n)); }
   void CloseAll();
   int32_t today() const { return clock_.Today(); }
 
@@ -90,6 +101,9 @@ class WorkAreas : public expr::Binder {
   /// sought in its controlling order (end of file when absent); into a child
   /// without index the key is a record number.
   void SetRelation(int child, std::string_view key);
+  template <typename E>
+  requires std::is_enum_v<E>
+  void SetRelation(E child, std::string_view key) { SetRelation(static_cast<int>(child), key); }
   /// Removes the relations of the selected area.
   void ClearRelations();
   /// Locate the first record for which `condition` holds; Continue finds

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/app_fixture.h"
+#include "app/base/area_names.h"
 #include "app/data/table_layouts.h"
 #include "app/members/table_rows.h"
 #include "app/shell/settings.h"
@@ -18,9 +19,14 @@ namespace varn::app::testing {
 
 inline const std::vector<table::FieldDef>& MemberFields() { return MembersFields(); }
 
+/// The member indexes, in opening order, as the program names them.
+inline const IndexGroup& MemberIndexGroup() { return IndexGroups().front(); }
 inline const std::vector<std::string>& MemberIndexFiles() {
-  static const std::vector<std::string> files = {"MEMBERS",  "MEMBNAME", "MEMB1ST",
-                                                 "MEMBPHON", "MEMBZIP",  "MEMBGRP"};
+  static const std::vector<std::string> files = [] {
+    std::vector<std::string> names;
+    for (const IndexFile& f : MemberIndexGroup().files) names.emplace_back(f.file);
+    return names;
+  }();
   return files;
 }
 
@@ -40,10 +46,13 @@ class MemberTest : public AppTest {
   /// Opens the member table with its six indexes in area 1 (order 1).
   static void OpenMembers(Session& session) {
     table::WorkAreas& areas = session.areas();
-    areas.Select(1);
+    areas.Select(WorkAreaNo::kMembers);
     ASSERT_TRUE(areas.Use("MEMBERS", table::OpenOptions{}));
-    static const std::vector<std::string> keys = {
-        "MEMBER", "NAME", "FIRSTNAME", "RIGHT(space(4)+RTRIM(PHONE1),4)", "ZIP", "GROUP"};
+    static const std::vector<std::string> keys = [] {
+      std::vector<std::string> texts;
+      for (const IndexFile& f : MemberIndexGroup().files) texts.emplace_back(f.key);
+      return texts;
+    }();
     if (!sys_exists("MEMBERS.NTX")) areas.BuildIndexes(MemberIndexFiles(), keys);
     areas.OpenIndexes(MemberIndexFiles());
     areas.Current().GoTop();
@@ -53,7 +62,7 @@ class MemberTest : public AppTest {
   /// Appends a member to the table of area 1 in `session` (default: ours).
   void AddRow(const MemberRow& row) { AddRowIn(s(), row); }
   static void AddRowIn(Session& session, const MemberRow& row) {
-    session.areas().Select(1);
+    session.areas().Select(WorkAreaNo::kMembers);
     table::WorkArea& t = session.areas().Current();
     t.AppendBlank();
     t.PutLogical(t.FieldIndex("ACTIVE"), true);
@@ -71,7 +80,7 @@ class MemberTest : public AppTest {
     return raw;
   }
 
-  table::WorkArea& Members() { return *s().areas().Area(1); }
+  table::WorkArea& Members() { return *s().areas().Area(WorkAreaNo::kMembers); }
   /// Trimmed text of a field of the current member.
   std::string Field(const char* name) {
     const std::string v = Members().GetString(Members().FieldIndex(name));

@@ -383,5 +383,84 @@ TEST_F(IndexTest, ReferenceFilesOpenSeekAndRead) {
   EXPECT_FALSE(memo.GetMemo(1).empty());
 }
 
+// Bytes of one entry of the single-page index written for a few records: the
+// root is a leaf at 1024, its offset table at 1026, each slot holding child
+// (4 bytes), record number (4) and the key.
+size_t EntryOffset(const std::string& ntx, int i) {
+  const size_t page = 1024;
+  const auto* b = reinterpret_cast<const unsigned char*>(ntx.data());
+  return page + (b[page + 2 + 2 * i] | b[page + 3 + 2 * i] << 8);
+}
+
+// Each step of a walk moves on in the index's own order, whatever the
+// records say now: a key left behind by a change cut short is passed, and
+// the walk ends in both directions and in both kinds of use.
+TEST_F(IndexTest, WalkPassesAStaleKeyAndEnds) {
+  MakeTable({{"a", 1, kD1, true, false},
+             {"b", 2, kD1, true, false},
+             {"c", 3, kD1, true, false},
+             {"d", 4, kD1, true, false},
+             {"e", 5, kD1, true, false}});
+  areas_.BuildIndexes({dir_ / "n"}, {"NAME"});
+  areas_.Close();
+  // Record 4 becomes "a0" in the table only, as a crash between the record
+  // and the index write leaves it: seeking its key would land behind "d".
+  std::string dbf = ReadFile(dir_ / "t.DBF");
+  const size_t rec4 = 32 * 5 + 2 + 3 * 28 + 1;
+  dbf.replace(rec4, 2, "a0");
+  testing::WriteFile(dir_ / "t.DBF", dbf);
+  for (bool exclusive : {true, false}) {
+    OpenOptions o;
+    o.exclusive = exclusive;
+    ASSERT_TRUE(areas_.Use(dir_ / "t", o));
+    areas_.OpenIndexes({dir_ / "n"});
+    const std::vector<uint32_t> index_order{1, 2, 3, 4, 5};
+    std::vector<uint32_t> forward, back;
+    WorkArea& t = areas_.Current();
+    for (t.GoTop(); !t.Eof() && forward.size() < 20; t.Skip()) forward.push_back(t.RecNo());
+    for (t.GoBottom(); !t.Bof() && back.size() < 20; t.Skip(-1))
+      back.insert(back.begin(), t.RecNo());
+    EXPECT_EQ(forward, index_order) << "exclusive " << exclusive;
+    EXPECT_EQ(back, index_order) << "exclusive " << exclusive;
+    areas_.Close();
+  }
+}
+
+// Damage that would cut a walk short or send it round for ever gives the
+// named error instead.
+TEST_F(IndexTest, OutOfOrderEntryOrRecordPastTheEndIsNamedCorruption) {
+  struct Case {
+    const char* what;
+    int entry;
+    size_t at;  // within the slot: 4 record number, 8 key
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"key out of order", 0, 8, "z"},
+      {"record past the end", 2, 4, std::string("\x63\0\0\0", 4)},
+      {"record number 0", 1, 4, std::string(4, '\0')},
+  };
+  MakeTable({{"a", 1, kD1, true, false}, {"b", 2, kD1, true, false}, {"c", 3, kD1, true, false}});
+  areas_.BuildIndexes({dir_ / "n"}, {"NAME"});
+  areas_.Close();
+  const std::string sound = ReadFile(dir_ / "n.NTX");
+  for (const Case& c : cases) {
+    std::string ntx = sound;
+    ntx.replace(EntryOffset(ntx, c.entry) + c.at, c.bytes.size(), c.bytes);
+    testing::WriteFile(dir_ / "n.NTX", ntx);
+    ASSERT_TRUE(areas_.Use(dir_ / "t", OpenOptions{}));
+    areas_.OpenIndexes({dir_ / "n"});
+    try {
+      Walk();
+      ADD_FAILURE() << c.what << ": no error";
+    } catch (const sys::RunError& e) {
+      EXPECT_EQ(e.description(), "index file corrupted") << c.what;
+      EXPECT_NE(e.subject().find("n.NTX"), std::string::npos) << c.what << ": " << e.subject();
+    }
+    areas_.Close();
+    EXPECT_EQ(ReadFile(dir_ / "n.NTX"), ntx) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace varn::table

@@ -14,6 +14,8 @@ bool Cursor::Settle() {
     Node n = index_.ReadNode(work_.back().page);
     key_.assign(n.key(work_.back().idx), size_t(index_.key_size()));
     recno_ = n.recno(work_.back().idx);
+    if (recno_ == 0)
+      index_.Corrupt("record number 0 in page at " + std::to_string(work_.back().page));
   }
   path_.swap(work_);
   valid_ = !path_.empty();
@@ -65,11 +67,25 @@ bool Cursor::SeekEntry(std::string_view key, uint32_t recno) {
   });
 }
 
+// A step that lands on an entry before the one it left (or on the same one)
+// means the pages are out of order; going on would walk the same stretch
+// again and again.
+void Cursor::CheckAdvanced(const std::string& from_key, uint32_t from_recno, bool forward) {
+  if (!valid_) return;
+  int c = index_.CompareKey(key_.data(), from_key.data(), key_.size());
+  if (!forward) c = -c;
+  if (c < 0 || (c == 0 && recno_ == from_recno)) index_.Corrupt("entries out of order");
+}
+
 bool Cursor::Next() {
   if (!valid_) return false;
   return index_.Read([&] {
+    from_key_ = key_;
+    const uint32_t from_recno = recno_;
     if (Resync()) index_.Next(&work_);
-    return Settle();
+    Settle();
+    CheckAdvanced(from_key_, from_recno, true);
+    return valid_;
   });
 }
 
@@ -78,11 +94,16 @@ bool Cursor::Prev() {
     if (!valid_) {
       index_.Last(&work_);
     } else {
+      from_key_ = key_;
+      const uint32_t from_recno = recno_;
       Resync();  // either way the entry before work_'s is the one wanted
       if (work_.empty())
         index_.Last(&work_);
       else
         index_.Prev(&work_);
+      Settle();
+      CheckAdvanced(from_key_, from_recno, false);
+      return valid_;
     }
     return Settle();
   });

@@ -54,11 +54,13 @@ class Cursor {
  private:
   bool Settle();
   bool Resync();
+  void CheckAdvanced(const std::string& from_key, uint32_t from_recno, bool forward);
 
   Index& index_;
   Path path_;
   Path work_;  // the position being computed
   std::string key_;
+  std::string from_key_;  // the entry a step starts from
   uint32_t recno_ = 0;
   bool valid_ = false;
   uint64_t generation_ = 0;

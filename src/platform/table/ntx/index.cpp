@@ -162,7 +162,11 @@ int Index::CompareEntry(Node n, int i, std::string_view key, uint32_t recno, boo
 }
 
 void Index::CheckDepth(const Path& path) const {
-  if (path.size() > kMaxDepth) Corrupt("page cycle");
+  if (path.size() > kMaxDepth || path.size() > limit() / kPageSize) Corrupt("page cycle");
+  // A page met twice on one descent would send the walk round for ever.
+  const uint32_t page = path.back().page;
+  for (size_t i = 0; i + 1 < path.size(); ++i)
+    if (path[i].page == page) Corrupt("page cycle at " + std::to_string(page));
 }
 
 // Slot of the first entry above (key, recno), or with `after_equal` false the

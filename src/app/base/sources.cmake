@@ -1,0 +1,3 @@
+target_sources(varn_app PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/message_row.cpp
+)
