@@ -4,12 +4,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <set>
 #include <string>
 
 #include "app/billing/print_blocks.h"
+#include "app/data/allhere.h"
 #include "app/members/member_actions.h"
 #include "app/members/member_tables.h"
 #include "app/members/members.h"
@@ -107,6 +109,103 @@ TEST_F(PaymentTest, EscPostsNothing) {
   EXPECT_EQ(s().areas().Area(3)->RecCount(), 0u);
   EXPECT_DOUBLE_EQ(MemberNumber("BALANCE"), 120);
   EXPECT_EQ(MemberDate("LASTDATE"), "01/15/95");
+}
+
+const char kTooLargeRow[] =
+    "     Amount too large for this member's totals; the payment was not posted!";
+
+// The tables' files, read from disk, for "nothing was written" checks.
+std::string TableBytes(const std::string& dir) {
+  std::string all;
+  for (const char* name : {"MEMBERS.DBF", "PAYMENTS.DBF", "MEMBERS.NTX", "PAYMENTS.NTX"}) {
+    std::ifstream in(dir + "/" + name, std::ios::binary);
+    all += std::string(std::istreambuf_iterator<char>(in), {}) + '|';
+  }
+  return all;
+}
+
+// BALANCE and PAYHIST are N 10.2: a payment that would push either past it
+// is refused before anything is written.
+TEST_F(PaymentTest, PaymentTooLargeForTheTotalsIsRefusedWhole) {
+  const struct {
+    const char* name;
+    const char* balance;
+    const char* payhist;
+    double amount;
+    bool posts;
+  } cases[] = {
+      {"new member, 999999.99", "0", "0", 999999.99, true},
+      {"new member, 1000000.00", "0", "0", 1000000, false},
+      {"history 9999999.98 + 0.01", "0", "9999999.98", 0.01, true},
+      {"history 9999999.98 + 0.02", "0", "9999999.98", 0.02, false},
+      {"balance 9999999.00, refund 1.00", "9999999", "0", -1, false},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fields f = SmithMember();
+    f[0].second = "T-" + std::to_string(n++);
+    f.insert(f.end(), {{"BALANCE", c.balance}, {"PAYHIST", c.payhist}});
+    AddRecord(s(), 1, f);
+    s().areas().Select(1);
+    const uint32_t payments = s().areas().Area(3)->RecCount();
+    const std::string before = TableBytes(dir());
+    keys().clear_tones();
+    s().con().ClearRect(term::Rect{24, 0, 24, 79});
+    EXPECT_EQ(PostPayment(s(), PaymentInput{c.amount, "", "", "", ""}, false), c.posts);
+    if (c.posts) {
+      EXPECT_EQ(s().areas().Area(3)->RecCount(), payments + 1);
+      EXPECT_DOUBLE_EQ(MemberNumber("BALANCE"), std::stod(c.balance) - c.amount);
+      EXPECT_DOUBLE_EQ(MemberNumber("PAYHIST"), std::stod(c.payhist) + c.amount);
+      continue;
+    }
+    EXPECT_EQ(Row(24), kTooLargeRow);
+    EXPECT_EQ(keys().tones(), (std::vector<term::HeadlessBackend::ToneRecord>{{2323, 2}}));
+    EXPECT_EQ(TableBytes(dir()), before);
+  }
+}
+
+// The amount field refuses such an amount too, and stays open.
+TEST_F(PaymentTest, AmountFieldRefusesAnAmountTheTotalsCannotTake) {
+  Fields f = SmithMember();
+  f.insert(f.end(), {{"BALANCE", "0"}});
+  AddRecord(s(), 1, f);
+  constexpr int kPeek = 0x7777;  // bound: looks at row 24 during the refusal
+  std::string seen;
+  s().con().keyboard().Bind(kPeek, [&](const term::WaitContext&) { seen = Row(24); });
+  const std::string before = TableBytes(dir());
+  keys().AddText("1000000");
+  keys().AddKeys({key::kPgDn, kPeek});
+  keys().AddTimeOut();
+  keys().AddText("500");
+  keys().AddKeys({key::kPgDn});
+  PaymentEntry(s());
+  EXPECT_EQ(seen, kTooLargeRow);
+  EXPECT_EQ(keys().tones(), (std::vector<term::HeadlessBackend::ToneRecord>{{2323, 2}}));
+  EXPECT_EQ(s().areas().Area(3)->RecCount(), 1u);
+  EXPECT_DOUBLE_EQ(MemberNumber("BALANCE"), -500);
+}
+
+// The check is made again under the member's lock, on the member as another
+// station left it after the form was read.
+TEST_F(PaymentTest, TotalsChangedElsewhereAfterEntryRefuseThePosting) {
+  AddRecord(s(), 1, SmithMember());
+  s().areas().Select(8);
+  s().areas().Use("MEMBERS", table::OpenOptions{}, "OTHERM");
+  table::WorkArea& other = s().areas().Current();
+  other.GoTop();
+  ASSERT_TRUE(other.LockRecord());
+  other.PutNumber(other.FieldIndex("PAYHIST"), 9999999.98);
+  other.Unlock();
+  s().areas().Select(1);
+  const std::string before = TableBytes(dir());
+  keys().AddTimeOut();
+  EXPECT_FALSE(PostPayment(s(), PaymentInput{0.02, "", "", "", ""}, true));
+  EXPECT_EQ(Row(24), kTooLargeRow);
+  EXPECT_EQ(TableBytes(dir()), before);
+  EXPECT_EQ(s().areas().Area(3)->RecCount(), 0u);
+  // The member was let go again.
+  EXPECT_TRUE(other.LockRecord());
 }
 
 TEST_F(PaymentTest, LastReceiptIsTheMembersLastPayment) {
@@ -358,6 +457,64 @@ TEST_F(PaymentTest, FullDiskPostsNothingAndRoomAgainPosts) {
     pay.Skip();
     EXPECT_TRUE(pay.Eof()) << "order " << order << " holds one payment";
   }
+}
+
+// A station killed at any write of a posting, started again the same day:
+// the start repairs what the posting left, so the payment is whole (in the
+// table, in both payment indexes, in the member's totals) or absent, and
+// there is no blank payment record.
+TEST_F(PaymentTest, PostingCutShortIsRepairedAtTheNextStart) {
+  AddRecord(s(), 1, SmithMember());
+  int posted = 0;
+  for (uint64_t k = 1;; ++k) {
+    SCOPED_TRACE(k);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      // A run of its own, sharing no open file with the parent's.
+      NewSession();
+      OpenMemberTables(s());
+      s().areas().Select(1);
+      s().areas().Current().GoTop();
+      sys::TEST_SetWriteFault(sys::WriteFault::kExit, k);
+      _exit(PostPayment(s(), PaymentInput{10, "", "", "", ""}, true) ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    const int code = WEXITSTATUS(status);
+    ASSERT_TRUE(code == 0 || code == sys::kWriteFaultExitCode) << code;
+    // The next start, the same day.
+    NewSession();
+    ALLHERE(s());
+    OpenMemberTables(s());
+    s().areas().Select(1);
+    s().areas().Current().GoTop();
+    const double paid = MemberNumber("PAYHIST");
+    EXPECT_DOUBLE_EQ(MemberNumber("BALANCE"), 120 - paid);
+    table::WorkArea& pay = *s().areas().Area(3);
+    for (int order : {0, 1, 2}) {
+      pay.SetOrder(order);
+      double sum = 0;
+      int n = 0;
+      for (pay.GoTop(); !pay.Eof(); pay.Skip()) {
+        EXPECT_NE(pay.GetString(pay.FieldIndex("MEMBER")).find_first_not_of(' '), std::string::npos)
+            << "blank payment record " << pay.RecNo();
+        if (!pay.Deleted()) sum += pay.GetNumber(pay.FieldIndex("AMOUNT"));
+        ++n;
+      }
+      EXPECT_DOUBLE_EQ(sum, paid) << "order " << order;
+      EXPECT_EQ(n, static_cast<int>(pay.RecCount())) << "order " << order;
+    }
+    if (code == 0) {
+      ++posted;
+      std::printf("[ measured ] posting: cut short at each of %llu write points, repaired\n",
+                  static_cast<unsigned long long>(k - 1));
+      break;
+    }
+    ASSERT_LT(k, 60u);
+  }
+  EXPECT_EQ(posted, 1);
 }
 
 // Another program holds the payments table's append byte, or an index's

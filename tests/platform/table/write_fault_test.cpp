@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <map>
 
 #include "platform/sys/date.h"
@@ -271,7 +272,11 @@ TEST_F(WriteFaultTest, CrashAtEveryWritePointLeavesConsistentFiles) {
         std::string path = file.find('/') == std::string::npos ? dir_ / file : file + ".NTX";
         testing::WriteFile(path, bytes);
       }
-      if (code == 0) break;
+      if (code == 0) {
+        std::printf("[ measured ] %s: cut short at each of %llu write points, repaired\n", op.name,
+                    static_cast<unsigned long long>(k - 1));
+        break;
+      }
     }
   }
 }

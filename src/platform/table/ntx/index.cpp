@@ -36,7 +36,9 @@ std::unique_ptr<Index> Index::Open(const std::string& path, const OpenOptions& o
   index->end_ = uint32_t(index->file_size_ / kPageSize * kPageSize);
   index->end_known_ = true;
   index->Page(index->header_.root);  // a broken root is reported at open
-  if (options.shared) {
+  // A mapping need not show another machine's writes to a network file:
+  // there the header is read under the lock, and every read takes it.
+  if (options.shared && !index->file_->network()) {
     index->header_view_ = index->file_->MapHeader();
     if (options.lock_free_reads) index->header_map_ = index->header_view_;
   }
@@ -111,6 +113,7 @@ void Index::Refresh() {
   if (!fault.empty()) Corrupt(fault);
   header_ = fresh;
   cache_.Clear();
+  live_pages_.clear();
   end_known_ = false;
   ++generation_;
 }
@@ -155,6 +158,7 @@ const uint8_t* Index::Page(uint32_t offset) {
   if (!fault.empty()) Corrupt(fault + " in page at " + std::to_string(offset));
   CachedPage* page = cache_.Add(offset);
   std::memcpy(page->bytes, buf, kPageSize);
+  live_pages_.insert(offset);
   for (uint32_t i = 1; i < run; ++i) {
     // Free or broken pages are left out; a reference to one is judged when
     // it is read for itself.
