@@ -21,6 +21,15 @@ namespace {
 
 void Refuse(Session& s, const std::string& message) { ShowFailure(s, message, {{2323, 2}}); }
 
+const char kTooLarge[] = "Amount too large for this member's totals; the payment was not posted!";
+
+// Whether the member's BALANCE and PAYHIST can both take `amount`: a total
+// that no longer fits its field would be lost, so such a payment is refused.
+bool TotalsTake(const table::WorkArea& member, double balance, double payhist, double amount) {
+  return member.NumberFits(member.FieldIndex("BALANCE"), balance - amount) &&
+         member.NumberFits(member.FieldIndex("PAYHIST"), payhist + amount);
+}
+
 }  // namespace
 
 double ProposedPayment(Session& s) {
@@ -48,6 +57,15 @@ bool PostPayment(Session& s, const PaymentInput& in, bool settles_due_date) {
     return false;
   }
   const std::string number_text = member.GetString(member.FieldIndex("MEMBER"));
+  // Checked on the member as re-read under the lock, before anything is
+  // written, so a refused payment leaves no record and uses no number.
+  const int f_balance = member.FieldIndex("BALANCE"), f_hist = member.FieldIndex("PAYHIST");
+  const double balance = member.GetNumber(f_balance), payhist = member.GetNumber(f_hist);
+  if (!TotalsTake(member, balance, payhist, in.amount)) {
+    member.Unlock();
+    Refuse(s, kTooLarge);
+    return false;
+  }
 
   areas.Select(WorkAreaNo::kPayments);
   table::WorkArea& pay = areas.Current();
@@ -83,9 +101,8 @@ bool PostPayment(Session& s, const PaymentInput& in, bool settles_due_date) {
   const int32_t next = member.GetDate(f_next);
   const int method = static_cast<int>(member.GetNumber(member.FieldIndex("PMETHOD")));
   const int32_t settled = next == 0 || method == 0 ? s.Today() : next;
-  const int f_balance = member.FieldIndex("BALANCE"), f_hist = member.FieldIndex("PAYHIST");
-  member.PutNumber(f_balance, member.GetNumber(f_balance) - in.amount);
-  member.PutNumber(f_hist, member.GetNumber(f_hist) + in.amount);
+  member.PutNumber(f_balance, balance - in.amount);
+  member.PutNumber(f_hist, payhist + in.amount);
   member.PutDate(member.FieldIndex("LASTDATE"), settled);
   if (settles_due_date) member.PutDate(f_next, F_NEXT(s, settled));
   member.Unlock();
@@ -116,8 +133,13 @@ void PaymentEntry(Session& s) {
   con.Say(16, 5, "                 Class: ");
   con.Say(17, 5, "                 Group: ");
   ui::Form form(con);
-  form.Get(11, 29, ui::BindValue("XAMOUNT", &amount), "9999999.99").Valid([&amount] {
-    return amount.number() != 0;
+  form.Get(11, 29, ui::BindValue("XAMOUNT", &amount), "9999999.99").Valid([&s, &amount, &m] {
+    if (amount.number() == 0) return false;
+    if (TotalsTake(*s.areas().Area(1), m.balance, m.payhist, amount.number())) return true;
+    const term::SavedRegion row24 = s.con().Save(term::Rect{24, 0, 24, 79});
+    Refuse(s, kTooLarge);
+    s.con().Restore(row24);
+    return false;
   });
   form.Get(13, 29, ui::BindValue("XCHECK", &check));
   form.Get(15, 29, ui::BindValue("XTYPE", &type));
