@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/base/area_names.h"
+#include "app/base/globals.h"
 #include "app/shell/helpers.h"
 #include "platform/expr/picture.h"
 #include "platform/expr/value.h"
@@ -115,13 +116,13 @@ void PrintJob::Eject() { s_.out().printer().Eject(); }
 int PrintJob::row() const { return s_.out().printer().row(); }
 
 bool PrintLetterhead(Session& s, PrintJob& job, int down, std::string_view city_row_right) {
-  job.Centred(down, Trim(s.Text("D_NAME")));
+  job.Centred(down, Trim(var::D_NAME(s)));
   job.At(0, 65, "Date: " + sys::ToMdy(s.Today()));
-  job.Centred(1, Trim(s.Text("D_ADDR1")));
+  job.Centred(1, Trim(var::D_ADDR1(s)));
   job.At(0, 65, "Time: " + s.clock().TimeText());
-  const bool addr2 = !Blank(s.Text("D_ADDR2"));
-  if (addr2) job.Centred(1, Trim(s.Text("D_ADDR2")));
-  job.Centred(1, Trim(s.Text("D_CITY")));
+  const bool addr2 = !Blank(var::D_ADDR2(s));
+  if (addr2) job.Centred(1, Trim(var::D_ADDR2(s)));
+  job.Centred(1, Trim(var::D_CITY(s)));
   if (!city_row_right.empty()) job.At(0, 65, city_row_right);
   return addr2;
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/base/area_names.h"
+#include "app/base/globals.h"
 #include "app/help/help.h"
 #include "app/help/manual_contents.h"
 #include "app/shell/helpers.h"
@@ -165,7 +166,7 @@ void ManualViewer::KeyHelp() {
   con_.Frame({6, 2, 22, 77}, term::FrameStyle::kDouble);
   con_.ShowCursor(true);
   con_.Say(7, 5,
-           "While viewing the document for " + ALLTRIM(s_.Text("D_MODULE")) +
+           "While viewing the document for " + ALLTRIM(var::D_MODULE(s_)) +
                " the keyboard is configured");
   con_.Say(8, 5, "as followed:");
   con_.Say(10, 11, "Esc        Exit");
@@ -219,7 +220,7 @@ void ManualViewer::BuildChapters() {
   } else {
     chapters_ = {help::kFindAnyString};
   }
-  s_.SetFlag("CC_HELP", true);
+  var::CC_HELP.Set(s_, true);
   search_ = "TABLE OF CONTENTS";
 }
 
@@ -270,7 +271,7 @@ bool ManualViewer::ChapterOrSearch() {
   s_.UseColour("RBLINK");
   con_.Say(13, 35, "Standby!");
   const int64_t p = pos_;
-  if (!s_.Flag("CC_HELP") || chapters_.empty()) BuildChapters();
+  if (!var::CC_HELP(s_) || chapters_.empty()) BuildChapters();
 
   GoTo(0);
   s_.UseColour("WHITE");
@@ -314,9 +315,9 @@ void ManualViewer::Run() {
   con_.ShowCursor(false);
   s_.UseColour("CYAN");
   Clear();
-  s_.SetFlag("CC_HELP", false);
+  var::CC_HELP.Set(s_, false);
 
-  const std::string name = ALLTRIM(s_.Text("D_MODULE")) + ".DOC";
+  const std::string name = ALLTRIM(var::D_MODULE(s_)) + ".DOC";
   file_ = sys::ByteFile::Open(name);
   if (file_.is_open()) {
     // First screen: blocks until the text reaches row 7, then one more.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/base/area_names.h"
+#include "app/base/globals.h"
 #include "app/base/message_row.h"
 #include "app/data/open.h"
 #include "app/members/append_lock.h"
@@ -42,7 +43,7 @@ double FieldNumber(table::WorkArea& t, const char* name) {
 double NumberFromCounter(Session& s) {
   s.areas().Select(WorkAreaNo::kCounter);
   double number = 0;
-  const std::string name = ms::Trim(s.Text("D_CUSLOC")) + "VARNCUST.CFG";
+  const std::string name = ms::Trim(var::D_CUSLOC(s)) + "VARNCUST.CFG";
   if (sys::FileExists(sys::ResolveDosPath(name)) && USE_NET(s, name, false, 5)) {
     table::WorkArea& counter = s.areas().Current();
     counter.GoTop();
@@ -87,7 +88,7 @@ void CopyMemberToCustomer(Session& s) {
   term::Console& con = s.con();
   table::WorkArea* member = s.areas().Area(WorkAreaNo::kMembers);
   table::WorkArea* customer = s.areas().Area(WorkAreaNo::kCustomers);
-  if (!s.Flag("D_CUSTOMER") || member == nullptr || customer == nullptr || member->Eof() ||
+  if (!var::D_CUSTOMER(s) || member == nullptr || customer == nullptr || member->Eof() ||
       FieldNumber(*member, "CUSTOMER") != 0) {
     con.Tone(232, 1);
     return;

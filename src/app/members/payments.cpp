@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/base/area_names.h"
+#include "app/base/globals.h"
 #include "app/base/message_row.h"
 #include "app/billing/print_blocks.h"
 #include "app/data/open.h"
@@ -120,8 +121,8 @@ void PaymentEntry(Session& s) {
     // Amounts are kept to the cent, so equal amounts compare equal here.
     const bool settles = Amount(in.amount) == Amount(proposal);
     if (PostPayment(s, in, settles)) {
-      if (s.Flag("D_AUTOP")) PAYPRINT(s);
-      if (s.Flag("D_AUTOL")) LABPRINT(s);
+      if (var::D_AUTOP(s)) PAYPRINT(s);
+      if (var::D_AUTOL(s)) LABPRINT(s);
     }
   }
 
