@@ -32,12 +32,12 @@ inline std::string Capture(const std::string& command, int* status = nullptr) {
   return out;
 }
 
-// The tool named by VARN_TUI_DRIVE, else the usual one when present; empty
-// when there is none.
+// The tool named by VARN_TUI_DRIVE, else the usual one (shared/tools beside
+// the repository) when present; empty when there is none.
 inline std::string FindTuiDriver() {
   if (const char* env = std::getenv("VARN_TUI_DRIVE")) return env;
-  const char* kUsual = "/work/shared/tools/tui-drive";
-  return access(kUsual, X_OK) == 0 ? kUsual : "";
+  const std::string usual = VARN_SOURCE_DIR "/../shared/tools/tui-drive";
+  return access(usual.c_str(), X_OK) == 0 ? usual : "";
 }
 
 }  // namespace varn::e2e

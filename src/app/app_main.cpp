@@ -15,6 +15,9 @@
 //       and prints its scrambled form for the PASSWORD field of the user
 //       table VARNPAS.CFG, written as a CHR() expression. The password
 //       itself is never shown.
+//   varnmem --help | -h | --version
+//       what the program takes, or its version, on standard output; nothing
+//       else is looked at (no terminal, no file), so both work anywhere.
 #include "app/app_main.h"
 
 #include <termios.h>
@@ -50,14 +53,57 @@ struct Options {
   bool keytest = false;
   bool attrs = false;
   bool scramble = false;
+  bool help = false;
+  bool version = false;
   std::string keys_file;
   std::vector<std::string> words;
 };
 
+// VARN_VERSION comes from the build: the version of the CMake project.
 constexpr const char* kUsage =
     "usage: varnmem [--keytest] [WORD...]\n"
     "       varnmem --headless --keys FILE [--attrs] [--keytest] [WORD...]\n"
-    "       varnmem --scramble\n";
+    "       varnmem --scramble | --help | --version\n";
+
+// Everything a user needs before the program's own help (F1) is at hand.
+constexpr const char* kHelp =
+    "VARNMEM keeps the members of a club: a full-screen program for a terminal\n"
+    "of at least 80x25 (many terminals open at 80x24: make the window taller).\n"
+    "The data (DBF tables, DBT memos, NTX indexes, VARNMEM.CFG) is kept in the\n"
+    "current directory, or in the one set on page Current Directory of\n"
+    "CONFIGURATION; the first start in an empty directory creates it.\n"
+    "\n"
+    "Words:\n"
+    "  varnmem                 the program\n"
+    "  varnmem INDEX           rebuilds every index and ends (any first word\n"
+    "                          containing INDEX, in any case)\n"
+    "  varnmem A B C D         four words, whatever they are: monochrome colours\n"
+    "\n"
+    "Options:\n"
+    "  --scramble              reads a password (no echo) and prints the scrambled\n"
+    "                          form for the PASSWORD field of the user table\n"
+    "                          VARNPAS.CFG\n"
+    "  --keytest               shows the code of every key pressed; Esc ends\n"
+    "  --headless --keys FILE [--attrs] [WORD...]\n"
+    "                          no terminal: keys from the key script FILE (\"-\":\n"
+    "                          standard input), the last screen (with --attrs,\n"
+    "                          also its colours) on standard output\n"
+    "  -h, --help              this text\n"
+    "  --version               the version\n"
+    "\n"
+    "Environment:\n"
+    "  VARNMEM_LPT1, VARNMEM_LPT2, VARNMEM_LPT3\n"
+    "                          where a printer port goes: a file (appended to)\n"
+    "                          or |command (each print job piped into it).\n"
+    "                          Default: |lp when lp is on the PATH, otherwise\n"
+    "                          the file LPT1.PRN, LPT2.PRN, LPT3.PRN here\n"
+    "  VARNMEM_TODAY=YYYY-MM-DD  pins today's date (default: the system clock)\n"
+    "  VARNMEM_NOW=HH:MM:SS    pins the time of day (default: the system clock)\n"
+    "  VARNMEM_BELL=1          tones ring the terminal bell (default 0: silent)\n"
+    "  VARNMEM_MOUSE=0         no mouse (default 1: used when the terminal has one)\n"
+    "\n"
+    "The manual: F1 twice in the program; the file VARNMEM.DOC that the program\n"
+    "writes into the current directory; docs/VARNMEM.DOC in the source.\n";
 
 bool ParseArgs(int argc, char** argv, Options* o, std::string* error) {
   for (int i = 1; i < argc; ++i) {
@@ -74,6 +120,10 @@ bool ParseArgs(int argc, char** argv, Options* o, std::string* error) {
       o->keys_file = std::string(a.substr(7));
     } else if (a == "--scramble") {
       o->scramble = true;
+    } else if (a == "--help" || a == "-h") {
+      o->help = true;
+    } else if (a == "--version") {
+      o->version = true;
     } else if (a.substr(0, 2) != "--") {
       o->words.emplace_back(a);
     } else {
@@ -81,7 +131,7 @@ bool ParseArgs(int argc, char** argv, Options* o, std::string* error) {
       return false;
     }
   }
-  if (!o->keys_file.empty() && !o->headless) {
+  if (!o->keys_file.empty() && !o->headless && !o->help && !o->version) {
     *error = "--keys needs --headless";
     return false;
   }
@@ -210,6 +260,10 @@ int AppMain(int argc, char** argv) {
   if (!ParseArgs(argc, argv, &o, &error)) {
     std::cerr << "varnmem: " << error << "\n" << kUsage;
     return 2;
+  }
+  if (o.help || o.version) {
+    std::cout << (o.help ? kHelp : "varnmem " VARN_VERSION "\n") << std::flush;
+    return std::cout ? 0 : 1;
   }
   try {
     if (o.scramble) return RunScramble();

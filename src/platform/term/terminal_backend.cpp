@@ -19,6 +19,7 @@
 #include "platform/term/keyboard.h"
 #include "platform/term/keys.h"
 #include "platform/term/mouse.h"
+#include "platform/term/terminal_colours.h"
 
 // Last: curses.h defines function-like macros with common names.
 #ifndef NCURSES_WIDECHAR
@@ -118,16 +119,18 @@ void WriteTty(std::string_view bytes) {
 
 // ---- Colours --------------------------------------------------------------
 
-enum ColourMode { kMono = 0, kEight, kSixteen };
-
 // The classic colour numbers (blue 1, green 2, cyan 3, red 4, magenta 5,
 // brown 6, white 7) in curses order.
 constexpr short kCursesColour[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
                                     COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
 
-// In eight-colour mode pair 0 (fixed by curses as white on black) must be
-// W/N; flipping the foreground bits puts it there and keeps 64 pairs distinct.
-int EightColourPair(int fg, int bg) { return (bg * 8 + fg) ^ 7; }
+// A classic foreground 0-15 as a curses colour: the bright half is 8-15.
+short CursesForeground(int fg) { return static_cast<short>(kCursesColour[fg & 7] + (fg & 8)); }
+
+bool HasString(const char* capability) {
+  const char* s = tigetstr(capability);
+  return s != nullptr && s != reinterpret_cast<const char*>(-1) && *s != '\0';
+}
 
 bool ParseFlag(const char* value, bool fallback) {
   if (value == nullptr || *value == '\0') return fallback;
@@ -220,8 +223,7 @@ TerminalBackend::TerminalBackend(const TerminalOptions& options)
   intrflush(stdscr, FALSE);
   scrollok(stdscr, FALSE);
   SetUpColours();
-  const char* kmous = tigetstr("kmous");
-  mouse_supported_ = kmous != nullptr && kmous != reinterpret_cast<const char*>(-1) && *kmous;
+  mouse_supported_ = HasString("kmous");
   wclear(stdscr);
   wnoutrefresh(stdscr);
   doupdate();
@@ -239,25 +241,25 @@ TerminalBackend::~TerminalBackend() {
 }
 
 void TerminalBackend::SetUpColours() {
-  if (!has_colors() || start_color() == ERR) {
-    colour_mode_ = kMono;
+  colour_mode_ = ColourMode::kMono;
+  if (!has_colors() || start_color() == ERR) return;
+  if (COLORS >= 16 && COLOR_PAIRS > PairsUsed(ColourMode::kSixteen)) {
+    colour_mode_ = ColourMode::kSixteen;
+  } else if (COLOR_PAIRS > PairsUsed(ColourMode::kEight)) {
+    colour_mode_ = ColourMode::kEight;
+  } else {
     return;
   }
-  if (COLORS >= 16 && COLOR_PAIRS > 128) {
-    colour_mode_ = kSixteen;
-    for (int bg = 0; bg < 8; ++bg)
-      for (int fg = 0; fg < 16; ++fg)
-        init_pair(static_cast<short>(1 + bg * 16 + fg),
-                  static_cast<short>(kCursesColour[fg & 7] + (fg & 8)), kCursesColour[bg]);
-  } else if (COLOR_PAIRS >= 64) {
-    colour_mode_ = kEight;
-    for (int bg = 0; bg < 8; ++bg)
-      for (int fg = 0; fg < 8; ++fg)
-        if (int pair = EightColourPair(fg, bg); pair != 0)
-          init_pair(static_cast<short>(pair), kCursesColour[fg], kCursesColour[bg]);
-  } else {
-    colour_mode_ = kMono;
+  for (int pair = 1; pair <= PairsUsed(colour_mode_); ++pair) {
+    const PairColours c = ColoursOfPair(pair, colour_mode_);
+    init_pair(static_cast<short>(pair), CursesForeground(c.fg), kCursesColour[c.bg]);
   }
+  // Where the terminal description claims back-colour-erase, curses erases
+  // runs of blanks instead of writing them, and a terminal that does not
+  // honour that (tmux, for one) shows its default background there. Curses
+  // never erases a protected blank; with no protect capability the flag
+  // reaches no terminal, so marking blanks protected just makes them written.
+  protect_blanks_ = tigetflag("bce") > 0 && !HasString("prot");
 }
 
 void TerminalBackend::Attach(Keyboard* keyboard) {
@@ -272,23 +274,15 @@ void TerminalBackend::Present(Screen& screen) {
     line.assign(run.cells.size(), cchar_t{});
     for (size_t i = 0; i < run.cells.size(); ++i) {
       const Cell& cell = run.cells[i];
-      const int fg = cell.attr & 0x0F, bg = (cell.attr >> 4) & 0x07;
-      attr_t attrs = (cell.attr & 0x80) ? A_BLINK : A_NORMAL;
-      short pair = 0;
-      switch (colour_mode_) {
-        case kSixteen:
-          pair = static_cast<short>(1 + bg * 16 + fg);
-          break;
-        case kEight:
-          pair = static_cast<short>(EightColourPair(fg & 7, bg));
-          if (fg & 8) attrs |= A_BOLD;
-          break;
-        default:
-          if (bg != 0 && (fg & 7) != bg) attrs |= A_REVERSE;
-          if (fg & 8) attrs |= A_BOLD;
-          break;
-      }
-      wchar_t text[2] = {static_cast<wchar_t>(Cp437ToUnicode(cell.ch)), L'\0'};
+      const TerminalCell shown = MapAttribute(cell.attr, colour_mode_);
+      attr_t attrs = A_NORMAL;
+      if (shown.bold) attrs |= A_BOLD;
+      if (shown.blink) attrs |= A_BLINK;
+      if (shown.reverse) attrs |= A_REVERSE;
+      const wchar_t ch = shown.blank ? L' ' : static_cast<wchar_t>(Cp437ToUnicode(cell.ch));
+      if (protect_blanks_ && ch == L' ') attrs |= A_PROTECT;
+      wchar_t text[2] = {ch, L'\0'};
+      const short pair = static_cast<short>(shown.pair);
       setcchar(&line[i], text, attrs, pair, nullptr);
     }
     mvwadd_wchnstr(stdscr, run.row, run.col, line.data(), static_cast<int>(line.size()));

@@ -4,8 +4,9 @@
 // Output: only cells that differ from what the terminal shows are sent (see
 // ShadowScreen); code page 437 bytes appear as their Unicode look-alikes
 // (the process switches its character type to UTF-8, C.UTF-8 when the
-// environment names no UTF-8 locale); the 16 foreground colours use the terminal's colours 8-15 for
-// the bright half when it has them, bold otherwise; blink is the terminal's blink.
+// environment names no UTF-8 locale); colours as terminal_colours.h maps
+// them, every cell with explicit colours so black is black whatever the
+// terminal's own default; blink is the terminal's blink.
 //
 // Input: the terminal is in raw mode (Ctrl-C, Ctrl-S, Ctrl-Z are keys like
 // any other) and its escape sequences are decoded by DecodeKey, not by the
@@ -33,6 +34,7 @@
 #include "platform/term/backend.h"
 #include "platform/term/key_decoder.h"
 #include "platform/term/screen_diff.h"
+#include "platform/term/terminal_colours.h"
 
 namespace varn::term {
 
@@ -93,8 +95,9 @@ class TerminalBackend : public ConsoleBackend {
   ShadowScreen shadow_;
   Screen* last_screen_ = nullptr;  // for repainting after a resize
   std::chrono::steady_clock::time_point start_;
-  int colour_mode_ = 0;
-  int cursor_shown_ = -1;  // what the terminal cursor shows: -1 unknown
+  ColourMode colour_mode_ = ColourMode::kMono;
+  bool protect_blanks_ = false;  // see SetUpColours
+  int cursor_shown_ = -1;        // what the terminal cursor shows: -1 unknown
   bool mouse_supported_ = false;
   bool tracking_ = false;
   bool suspended_ = false;
