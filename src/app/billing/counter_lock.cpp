@@ -17,7 +17,7 @@ CounterLock::CounterLock(const std::string& lock_file, double seconds) {
   const auto deadline = std::chrono::steady_clock::now() +
                         std::chrono::milliseconds(static_cast<long>(seconds * 1000));
   for (;;) {
-    if (table::RangeLock(fd_, 0, 1, true, false)) {
+    if (table::TryRangeLock(fd_, 0, 1, true, lock_file)) {
       held_ = true;
       return;
     }

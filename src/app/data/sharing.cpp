@@ -76,38 +76,15 @@ bool LockFileWithRetries(Session& s) {
 bool LockCurrentRecord(Session& s) {
   VARN_PROC(s, "LOCKREC");
   table::WorkArea& t = s.areas().Current();
-  if (t.LockRecord()) return true;
-  term::Console& con = s.con();
-  term::Keyboard& kb = con.keyboard();
-  // The request is repeated until granted. Quietly at first (a change
-  // elsewhere takes a moment); after a few seconds the operator is told what
-  // is awaited and may give up with Esc rather than wait for ever.
-  constexpr int kQuietSteps = 30;  // of kQuietStep seconds: three seconds
-  constexpr double kQuietStep = 0.1;
-  constexpr double kNoticeStep = 0.25;
-  for (int step = 0; step < kQuietSteps; ++step) {
-    // Keys typed meanwhile belong to what comes next: leave them queued,
-    // and tell the operator at once what the program is doing.
-    if (kb.pending() > 0) break;
-    int key = con.WaitKey(kQuietStep);
-    if (key != 0) {
-      kb.Push(key);
-      break;
-    }
-    if (t.LockRecord()) return true;
-  }
-  term::SavedRegion row24 = SaveMessageRow(s);
-  SayMessage(s, "Waiting for record " + std::to_string(t.RecNo()) + " of " + t.alias() +
-                    ", in use at another station... Esc gives up");
+  // The request is repeated until granted, paced like every lock wait:
+  // quietly at first, then with row 24 naming the record and Esc giving up.
+  LockNotice& notice = s.lock_notice();
+  const std::string what = "record " + std::to_string(t.RecNo()) + " of " + t.alias();
   bool granted = false;
-  for (;;) {
-    if (t.LockRecord()) {
-      granted = true;
-      break;
-    }
-    if (con.WaitKey(kNoticeStep) == term::key::kEsc) break;
+  for (int attempt = 0; !(granted = t.LockRecord()); ++attempt) {
+    if (!notice.PauseFor(what, attempt)) break;
   }
-  con.Restore(row24);
+  notice.End();
   return granted;
 }
 

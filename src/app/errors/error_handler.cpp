@@ -68,6 +68,13 @@ void WriteLog(Session& s, const std::string& message) {
   log.Close();
 }
 
+std::string UpperBaseName(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return name;
+}
+
 void WaitForKey(Session& s) {
   s.UseColour("YELLOW");
   s.con().Say(11, 3, kPressAnyKey);
@@ -158,6 +165,20 @@ void SHOW_ERR(Session& s, const std::string& message) {
 
 void HandleRunError(Session& s, const sys::RunError& error) {
   ProcStack::Frame where = s.procs().TakeErrorFrame();
+  if (error.kind() == sys::ErrorKind::kAbandoned) {
+    // The operator chose this: no fault to report, only what was not done.
+    // The engine wrote nothing of the operation.
+    term::Console& con = s.con();
+    const std::string old = s.UseColour("RBLINK");
+    con.ClearRect(term::Rect{24, 0, 24, 79});
+    con.Say(
+        24, 0,
+        "Gave up waiting for " + UpperBaseName(error.subject()) + "; the change was not saved!");
+    con.SetColour(old);
+    con.keyboard().Clear();
+    con.WaitKey(3);
+    throw UnwindToRecovery{};
+  }
   SHOW_ERR(s, ErrorMessage(where, error));
 }
 

@@ -10,15 +10,18 @@
 namespace varn::app {
 
 enum class LockedAppend {
-  kAppended,  ///< the blank record is current and locked: fill it, then Unlock()
-  kRefused,   ///< `still_free` said no; nothing was written
-  kNoLock,    ///< the file lock was not granted after the retries
+  kAppended,   ///< the blank record is current and locked: fill it, then Unlock()
+  kRefused,    ///< `still_free` said no; nothing was written
+  kNoLock,     ///< the file lock was not granted after the retries
+  kAbandoned,  ///< the operator gave up waiting for the append or an index lock
 };
 
 /// Takes the file lock of the selected table (with the append retries: row
-/// 24 says what is awaited, a second between requests), runs `still_free`
-/// under it and, when that holds, appends a blank record. The lock is
-/// released on every outcome except kAppended.
+/// 24 says what is awaited, a second between requests), then the append
+/// byte and the index write locks, so that nothing can stop the append
+/// once it has begun; runs `still_free` under them and, when that holds,
+/// appends a blank record. The locks are released on every outcome except
+/// kAppended, and only kAppended has written anything.
 LockedAppend AppendUnderFileLock(Session& s, const std::function<bool()>& still_free);
 
 }  // namespace varn::app

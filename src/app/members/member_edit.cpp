@@ -93,7 +93,7 @@ bool AskAndAppend(Session& s, std::string* number) {
     // since, so it is tested again under the lock that the append holds.
     const LockedAppend result = AppendUnderFileLock(s, [&s, number] { return FOKMEM(s, *number); });
     if (result == LockedAppend::kAppended) return true;
-    if (result == LockedAppend::kNoLock) {
+    if (result == LockedAppend::kNoLock || result == LockedAppend::kAbandoned) {
       FailureMessage(s, "Sorry, the member table is busy: the new member was not added!");
       return false;
     }

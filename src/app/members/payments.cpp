@@ -56,7 +56,9 @@ bool PostPayment(Session& s, const PaymentInput& in, bool settles_due_date) {
   if (appended != LockedAppend::kAppended) {
     areas.Select(WorkAreaNo::kMembers);
     member.Unlock();
-    Refuse(s, "Could not add the payment record; the payment was not posted!");
+    Refuse(s, appended == LockedAppend::kAbandoned
+                  ? "Gave up waiting for the payments files; the payment was not posted!"
+                  : "Could not add the payment record; the payment was not posted!");
     return false;
   }
   pay.PutNumber(pay.FieldIndex("PAYMENT"), number);

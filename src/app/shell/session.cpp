@@ -22,6 +22,7 @@ Session::Session(std::unique_ptr<term::ConsoleBackend> backend, std::unique_ptr<
   context_.functions = &functions_;
   context_.clock = clock_.get();
   areas_ = std::make_unique<table::WorkAreas>(*clock_, context_);
+  areas_->set_lock_wait(&lock_notice_);
   sink_ = std::make_unique<ConsoleSink>(console_);
   out_ = std::make_unique<print::OutputRouter>(sink_.get());
   console_.keyboard().set_procedure_provider([this] { return procs_.Top().name; });

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/shell/lock_notice.h"
 #include "app/shell/proc_stack.h"
 #include "platform/expr/expression.h"
 #include "platform/expr/functions.h"
@@ -43,6 +44,8 @@ class Session {
   print::OutputRouter& out() { return *out_; }
   ui::MenuSettings& menu_settings() { return menu_settings_; }
   ProcStack& procs() { return procs_; }
+  /// The wait every lock request of this station goes through.
+  LockNotice& lock_notice() { return lock_notice_; }
 
   /// Sets the colour named by a colour variable ("WHITE", "BLUE", ...) and
   /// returns the previous colour string. A variable that does not exist (or
@@ -76,6 +79,7 @@ class Session {
   expr::VariableStore vars_;
   expr::FunctionRegistry functions_;
   expr::Context context_;
+  LockNotice lock_notice_{console_};  // outlives the work areas that use it
   std::unique_ptr<table::WorkAreas> areas_;
   std::unique_ptr<ConsoleSink> sink_;
   std::unique_ptr<print::OutputRouter> out_;

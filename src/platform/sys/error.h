@@ -13,7 +13,7 @@
 
 namespace varn::sys {
 
-/// The six kinds the error handler knows.
+/// The kinds the error handler knows.
 enum class ErrorKind {
   kExpression,  ///< "type mismatch", "zero divide", "expression error", ...
   kUndefined,   ///< "undefined identifier" (subject = the name)
@@ -21,6 +21,10 @@ enum class ErrorKind {
   kOpen,        ///< "open error" (subject = the file name, os_error = errno)
   kDatabase,    ///< "index file corrupted", "lock required", ...
   kPrinter,     ///< printer not ready or failing
+  /// The operator gave up waiting for a lock another station holds
+  /// (subject = the file). Nothing was written; callers say what was not
+  /// done ("... not posted") rather than show the error box.
+  kAbandoned,
 };
 
 class RunError : public std::runtime_error {

@@ -79,6 +79,7 @@ std::unique_ptr<DbfFile> DbfFile::Open(const std::string& path, const OpenOption
   f->today_ = today;
   f->read_only_ = options.read_only;
   f->exclusive_ = options.exclusive;
+  f->lock_wait_ = options.lock_wait;
   f->fd_ = OpenFile(path, options.read_only ? O_RDONLY : O_RDWR, &f->read_only_);
   if (f->fd_ < 0) throw sys::RunError(sys::ErrorKind::kOpen, "open error", "open", path, errno);
   if (!TryOpenLock(f->fd_, options.exclusive)) {
@@ -98,9 +99,14 @@ DbfFile::~DbfFile() {
         RecordCount(true);
         Truncate(count_);
       } else {
-        ScopedRangeLock append_lock(fd_, kLockBase);
-        RecordCount(true);
-        WriteHeader();
+        if (append_held_) {
+          RecordCount(true);
+          WriteHeader();
+        } else {
+          ScopedRangeLock append_lock(fd_, kLockBase, lock_wait_, path_);
+          RecordCount(true);
+          WriteHeader();
+        }
       }
     }
   } catch (const sys::RunError&) {
@@ -247,13 +253,15 @@ void DbfFile::WriteRecords(uint32_t first, uint32_t count, const char* buf) {
 uint32_t DbfFile::AppendRecord(const char* buf) {
   RequireWritable();
   std::unique_ptr<ScopedRangeLock> append_lock;
-  if (!exclusive_) append_lock = std::make_unique<ScopedRangeLock>(fd_, kLockBase);
+  if (!exclusive_ && !append_held_) {
+    append_lock = std::make_unique<ScopedRangeLock>(fd_, kLockBase, lock_wait_, path_);
+  }
   uint32_t n = RecordCount(true) + 1;
   if (!exclusive_ && !file_locked_) {
     // The new record stays locked so that it can be filled in.
     for (uint32_t held : locked_records_) RangeUnlock(fd_, kLockBase + held, 1);
     locked_records_.clear();
-    if (RangeLock(fd_, kLockBase + n, 1, true, false)) locked_records_.insert(n);
+    if (TryRangeLock(fd_, kLockBase + n, 1, true, path_)) locked_records_.insert(n);
   }
   // Record and end byte in one write; the byte is overwritten by the next append.
   append_buffer_.assign(buf, buf + record_length_);
@@ -297,7 +305,7 @@ bool DbfFile::LockRecord(uint32_t n) {
   // A record lock replaces the record locks this open held before.
   for (uint32_t held : locked_records_) RangeUnlock(fd_, kLockBase + held, 1);
   locked_records_.clear();
-  if (!RangeLock(fd_, kLockBase + n, 1, true, false)) return false;
+  if (!TryRangeLock(fd_, kLockBase + n, 1, true, path_)) return false;
   locked_records_.insert(n);
   return true;
 }
@@ -306,12 +314,24 @@ bool DbfFile::LockFile() {
   if (exclusive_ || file_locked_) return true;
   for (uint32_t n : locked_records_) RangeUnlock(fd_, kLockBase + n, 1);
   locked_records_.clear();
-  if (!RangeLock(fd_, kLockBase + 1, kFileLockLength, true, false)) return false;
+  if (!TryRangeLock(fd_, kLockBase + 1, kFileLockLength, true, path_)) return false;
   file_locked_ = true;
   return true;
 }
 
+void DbfFile::HoldAppendLock() {
+  if (exclusive_ || append_held_) return;
+  AwaitRangeLock(fd_, kLockBase, 1, true, lock_wait_, path_);
+  append_held_ = true;
+}
+
+void DbfFile::ReleaseAppendLock() {
+  if (append_held_) RangeUnlock(fd_, kLockBase, 1);
+  append_held_ = false;
+}
+
 void DbfFile::UnlockAll() {
+  ReleaseAppendLock();
   if (file_locked_) RangeUnlock(fd_, kLockBase + 1, kFileLockLength);
   file_locked_ = false;
   for (uint32_t n : locked_records_) RangeUnlock(fd_, kLockBase + n, 1);

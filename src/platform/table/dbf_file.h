@@ -34,6 +34,7 @@
 #include <vector>
 
 #include "platform/table/field.h"
+#include "platform/table/file_lock.h"
 
 namespace varn::table {
 
@@ -41,6 +42,10 @@ struct OpenOptions {
   bool exclusive = false;
   /// Open without writing; also chosen when the file is not writable.
   bool read_only = false;
+  /// Pauses of every wait for another station's lock on the table's files
+  /// (see LockWait); nullptr waits quietly until granted. Must outlive the
+  /// open.
+  LockWait* lock_wait = nullptr;
 };
 
 class DbfFile {
@@ -72,6 +77,7 @@ class DbfFile {
   bool exclusive() const { return exclusive_; }
   bool read_only() const { return read_only_; }
   int fd() const { return fd_; }
+  LockWait* lock_wait() const { return lock_wait_; }
 
   /// Records in the table. In shared use `refresh` re-derives it from the
   /// file length, so appends of other stations become visible.
@@ -95,6 +101,13 @@ class DbfFile {
   void Truncate(uint32_t count);
   /// Writes the header now (count, today's date).
   void WriteHeader();
+
+  /// Takes the append byte ahead of an operation that must hold every lock
+  /// before its first write (waiting through the LockWait; RunError
+  /// (kAbandoned) when given up). Appends use it while it is held. Released
+  /// by ReleaseAppendLock() or UnlockAll(). A no-op in exclusive use.
+  void HoldAppendLock();
+  void ReleaseAppendLock();
 
   /// Record lock: answers at once. A held file lock covers every record.
   bool LockRecord(uint32_t n);
@@ -121,6 +134,7 @@ class DbfFile {
   bool exclusive_ = false;
   bool read_only_ = false;
   bool changed_ = false;
+  LockWait* lock_wait_ = nullptr;
   int32_t today_ = 0;
   uint8_t version_ = 0x03;
   uint32_t header_length_ = 0;
@@ -140,6 +154,7 @@ class DbfFile {
   std::vector<char> append_buffer_;
   std::set<uint32_t> locked_records_;
   bool file_locked_ = false;
+  bool append_held_ = false;
 };
 
 }  // namespace varn::table

@@ -54,6 +54,8 @@ class NtxOrder : public IndexOrder {
   void Remove(const char* key, uint32_t recno) override {
     index_->Remove(std::string_view(key, key_.len), recno);
   }
+  void HoldWriteLock() override { index_->HoldWriteLock(); }
+  void ReleaseWriteLock() override { index_->ReleaseWriteLock(); }
   void Close() override {
     if (!closed_) index_->Close();
     closed_ = true;
@@ -95,10 +97,11 @@ class NtxOrder : public IndexOrder {
 
 }  // namespace
 
-std::unique_ptr<IndexOrder> OpenNtxOrder(
-    const std::string& path, bool exclusive, bool read_only,
-    const std::function<KeySpec(const std::string&)>& make_key) {
+std::unique_ptr<IndexOrder> OpenNtxOrder(const std::string& path, bool exclusive, bool read_only,
+                                         const std::function<KeySpec(const std::string&)>& make_key,
+                                         LockWait* wait) {
   ntx::OpenOptions o;
+  o.lock_wait = wait;
   o.shared = !exclusive;
   o.read_only = read_only;
   // Moves and seeks whose pages are cached skip the index read lock while

@@ -28,16 +28,21 @@ class IndexOrder {
   virtual uint32_t Seek(std::string_view prefix, bool soft, bool* found) = 0;
   virtual void Insert(const char* key, uint32_t recno) = 0;
   virtual void Remove(const char* key, uint32_t recno) = 0;
+  /// Shared use: the index write lock taken ahead of a change and kept
+  /// until released (see ntx::Index::HoldWriteLock).
+  virtual void HoldWriteLock() = 0;
+  virtual void ReleaseWriteLock() = 0;
   /// Writes pending pages and closes the file (before it is rebuilt).
   virtual void Close() = 0;
 };
 
 /// Opens an index file as an order: `make_key` turns the stored key text
 /// into its evaluator, which is fitted to the file's key size. nullptr when
-/// another open holds the file in a conflicting mode.
-std::unique_ptr<IndexOrder> OpenNtxOrder(
-    const std::string& path, bool exclusive, bool read_only,
-    const std::function<KeySpec(const std::string&)>& make_key);
+/// another open holds the file in a conflicting mode. `wait` paces waits for
+/// the index lock.
+std::unique_ptr<IndexOrder> OpenNtxOrder(const std::string& path, bool exclusive, bool read_only,
+                                         const std::function<KeySpec(const std::string&)>& make_key,
+                                         LockWait* wait);
 
 }  // namespace varn::table
 

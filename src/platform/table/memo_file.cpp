@@ -42,6 +42,7 @@ std::unique_ptr<MemoFile> MemoFile::Open(const std::string& path, const OpenOpti
   std::unique_ptr<MemoFile> m(new MemoFile());
   m->path_ = path;
   m->read_only_ = options.read_only;
+  m->lock_wait_ = options.lock_wait;
   m->fd_ = OpenFile(path, options.read_only ? O_RDONLY : O_RDWR, &m->read_only_);
   if (m->fd_ < 0) throw sys::RunError(sys::ErrorKind::kOpen, "open error", "open", path, errno);
   if (!TryOpenLock(m->fd_, options.exclusive)) {
@@ -96,7 +97,7 @@ uint32_t MemoFile::Write(std::string_view text) {
   size_t cut = text.find(kEnd);
   if (cut != std::string_view::npos) text = text.substr(0, cut);
   if (text.empty()) return 0;
-  ScopedRangeLock memo_lock(fd_, 0);
+  ScopedRangeLock memo_lock(fd_, 0, lock_wait_, path_);
   uint32_t block = NextFree();
   // Never hand out blocks below the end of the data, whatever the header says.
   const off_t size = FileSize(fd_, path_);

@@ -54,6 +54,7 @@ class MemoFile {
   std::string path_;
   int fd_ = -1;
   bool read_only_ = false;
+  LockWait* lock_wait_ = nullptr;
 };
 
 }  // namespace varn::table

@@ -283,19 +283,51 @@ void WorkArea::Recall() {
 
 void WorkArea::Flush() {
   if (!dirty_ || eof_) return;
-  dbf_->WriteRecord(recno_, record_.data());
-  dirty_ = false;
-  UpdateIndexes();
+  const std::vector<KeyChange> changes = KeyChanges();
+  if (!dbf_->exclusive()) {
+    std::vector<IndexOrder*> orders;
+    for (const KeyChange& c : changes) orders.push_back(c.order);
+    try {
+      HoldIndexLocks(orders);
+    } catch (const sys::RunError& e) {
+      if (e.kind() == sys::ErrorKind::kAbandoned && !appended_) {
+        // The operator gave up: the change is dropped, not left to be
+        // written by whatever moves the record pointer next.
+        record_ = original_;
+        dirty_ = false;
+      }
+      throw;
+    }
+  }
+  try {
+    dbf_->WriteRecord(recno_, record_.data());
+    dirty_ = false;
+    ApplyKeyChanges(changes);
+  } catch (...) {
+    if (!hold_until_unlock_) ReleaseIndexLocks();
+    throw;
+  }
   original_ = record_;
   appended_ = false;
+  if (!hold_until_unlock_) ReleaseIndexLocks();
 }
 
 void WorkArea::Commit() { Flush(); }
 
 void WorkArea::AppendBlank() {
   Flush();
+  if (!dbf_->exclusive() && !hold_until_unlock_) {
+    std::vector<IndexOrder*> orders;
+    for (auto& order : orders_) orders.push_back(order.get());
+    HoldIndexLocks(orders);
+  }
   dbf_->BlankRecord(record_.data());
-  recno_ = dbf_->AppendRecord(record_.data());
+  try {
+    recno_ = dbf_->AppendRecord(record_.data());
+  } catch (...) {
+    if (!hold_until_unlock_) ReleaseIndexLocks();
+    throw;
+  }
   original_ = record_;
   eof_ = bof_ = false;
   // Its keys go into the indexes when the record is written (left,
@@ -303,6 +335,21 @@ void WorkArea::AppendBlank() {
   appended_ = true;
   dirty_ = true;
   Moved();
+}
+
+void WorkArea::HoldForAppend() {
+  Flush();
+  if (dbf_->exclusive()) return;
+  dbf_->HoldAppendLock();
+  std::vector<IndexOrder*> orders;
+  for (auto& order : orders_) orders.push_back(order.get());
+  try {
+    HoldIndexLocks(orders);
+  } catch (...) {
+    dbf_->ReleaseAppendLock();
+    throw;
+  }
+  hold_until_unlock_ = true;
 }
 
 // --- Locks --------------------------------------------------------------------
@@ -324,7 +371,18 @@ bool WorkArea::LockFile() {
 }
 
 void WorkArea::Unlock() {
-  Flush();
+  // Locks go even when the write fails: the failure is reported, and the
+  // next station must not wait for a change that will never come.
+  try {
+    Flush();
+  } catch (...) {
+    hold_until_unlock_ = false;
+    ReleaseIndexLocks();
+    dbf_->UnlockAll();
+    throw;
+  }
+  hold_until_unlock_ = false;
+  ReleaseIndexLocks();
   dbf_->UnlockAll();
 }
 

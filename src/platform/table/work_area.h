@@ -119,8 +119,16 @@ class WorkArea {
   void Recall();
 
   /// Adds a blank record and makes it current. In shared use the record count
-  /// is re-read under the append lock and the new record stays locked.
+  /// is re-read under the append lock and the new record stays locked; the
+  /// write locks of the open indexes are taken before the record is written
+  /// and kept until its keys are in (the next write of the record), so a
+  /// wait given up leaves no record without its keys.
   void AppendBlank();
+  /// Shared use: takes, before an append and its record's writing, every
+  /// lock they need: the append byte, then the write locks of the open
+  /// indexes. All are held until Unlock(). RunError(kAbandoned) when a wait
+  /// is given up; nothing is held or written then.
+  void HoldForAppend();
   /// Removes deleted records, compacts the memo file, rebuilds open indexes.
   /// REQUIRES exclusive use (RunError(kDatabase) otherwise).
   void Pack();
@@ -136,6 +144,11 @@ class WorkArea {
   bool LockFile();
   /// Writes the pending record, then releases every lock.
   void Unlock();
+
+  // A write of the current record takes the write locks of the indexes
+  // whose keys change before it writes anything. When one of those waits is
+  // given up (RunError(kAbandoned)) the pending change is dropped: nothing
+  // of it reaches the files, later or sooner.
 
   // --- Indexes -------------------------------------------------------------
   /// Builds index files on the keys (one pass over the table for all of
@@ -198,8 +211,17 @@ class WorkArea {
   /// A record number the controlling index gave, checked against the table:
   /// an entry past the last record raises "index file corrupted".
   uint32_t FromIndex(uint32_t n);
+  struct KeyChange {
+    IndexOrder* order;
+    std::vector<char> old_key;  // empty for a new record
+    std::vector<char> new_key;
+  };
   void ComputeKey(IndexOrder& order, std::vector<char>& out);
-  void UpdateIndexes();
+  std::vector<KeyChange> KeyChanges();
+  void ApplyKeyChanges(const std::vector<KeyChange>& changes);
+  // Index write locks held across a change; all or none are taken.
+  void HoldIndexLocks(const std::vector<IndexOrder*>& orders);
+  void ReleaseIndexLocks();
   void RebuildOpenIndexes();
 
   std::unique_ptr<DbfFile> dbf_;
@@ -215,6 +237,8 @@ class WorkArea {
   bool dirty_ = false;
   bool appended_ = false;  // current record is new: its keys are not in the indexes yet
   std::vector<std::unique_ptr<IndexOrder>> orders_;
+  std::vector<IndexOrder*> held_orders_;  // write locks kept across a change
+  bool hold_until_unlock_ = false;        // ... by HoldForAppend, until Unlock
   int order_ = 0;
   std::function<bool()> filter_;
   std::function<void()> after_move_;

@@ -1,4 +1,5 @@
 // The index side of a work area: keys, maintenance, builds and seeks.
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -16,24 +17,53 @@ void WorkArea::ComputeKey(IndexOrder& order, std::vector<char>& out) {
   order.key().eval(out.data());
 }
 
-void WorkArea::UpdateIndexes() {
-  if (orders_.empty()) return;
-  std::vector<char> old_key, new_key;
+std::vector<WorkArea::KeyChange> WorkArea::KeyChanges() {
+  std::vector<KeyChange> changes;
   for (auto& order : orders_) {
-    ComputeKey(*order, new_key);
-    if (appended_) {
-      order->Insert(new_key.data(), recno_);
-      continue;
+    KeyChange c{order.get(), {}, {}};
+    ComputeKey(*order, c.new_key);
+    if (!appended_) {
+      // The old key comes from the record as it was read.
+      std::swap(record_, original_);
+      ComputeKey(*order, c.old_key);
+      std::swap(record_, original_);
+      if (c.old_key == c.new_key) continue;
     }
-    // The old key comes from the record as it was read.
-    std::swap(record_, original_);
-    ComputeKey(*order, old_key);
-    std::swap(record_, original_);
-    if (old_key != new_key) {
-      order->Remove(old_key.data(), recno_);
-      order->Insert(new_key.data(), recno_);
-    }
+    changes.push_back(std::move(c));
   }
+  return changes;
+}
+
+void WorkArea::ApplyKeyChanges(const std::vector<KeyChange>& changes) {
+  for (const KeyChange& c : changes) {
+    if (!c.old_key.empty()) c.order->Remove(c.old_key.data(), recno_);
+    c.order->Insert(c.new_key.data(), recno_);
+  }
+}
+
+void WorkArea::HoldIndexLocks(const std::vector<IndexOrder*>& orders) {
+  size_t taken = 0;
+  try {
+    for (IndexOrder* order : orders) {
+      if (std::find(held_orders_.begin(), held_orders_.end(), order) != held_orders_.end())
+        continue;
+      order->HoldWriteLock();
+      held_orders_.push_back(order);
+      ++taken;
+    }
+  } catch (...) {
+    // All or none: what this call took goes again.
+    for (; taken > 0; --taken) {
+      held_orders_.back()->ReleaseWriteLock();
+      held_orders_.pop_back();
+    }
+    throw;
+  }
+}
+
+void WorkArea::ReleaseIndexLocks() {
+  for (IndexOrder* order : held_orders_) order->ReleaseWriteLock();
+  held_orders_.clear();
 }
 
 namespace {
@@ -80,6 +110,7 @@ void WorkArea::BuildIndexes(const std::vector<std::string>& files, const std::ve
       if (progress) progress(recno_, count);
     }
   }
+  ReleaseIndexLocks();
   for (Build& b : builds) {
     // Our own open of that file lets go of it while it is rewritten.
     int reopen = -1;
@@ -95,8 +126,9 @@ void WorkArea::BuildIndexes(const std::vector<std::string>& files, const std::ve
     b.builder.reset();  // its sort buffers go before the next one writes
     if (reopen >= 0) {
       KeySpec k = orders_[reopen]->key();
-      auto order = OpenNtxOrder(b.path, dbf_->exclusive(), dbf_->read_only(),
-                                [&](const std::string&) { return k; });
+      auto order = OpenNtxOrder(
+          b.path, dbf_->exclusive(), dbf_->read_only(), [&](const std::string&) { return k; },
+          dbf_->lock_wait());
       if (!order) {
         throw sys::RunError(sys::ErrorKind::kOpen, "open error", "index", b.path, EWOULDBLOCK);
       }
@@ -109,7 +141,8 @@ void WorkArea::BuildIndexes(const std::vector<std::string>& files, const std::ve
 void WorkArea::OpenIndex(const std::string& file,
                          const std::function<KeySpec(const std::string& text)>& make_key) {
   std::string path = ResolvePath(file, ".NTX");
-  auto order = OpenNtxOrder(path, dbf_->exclusive(), dbf_->read_only(), make_key);
+  auto order =
+      OpenNtxOrder(path, dbf_->exclusive(), dbf_->read_only(), make_key, dbf_->lock_wait());
   if (!order) {
     throw sys::RunError(sys::ErrorKind::kOpen, "open error", "index", path, EWOULDBLOCK);
   }
@@ -119,6 +152,7 @@ void WorkArea::OpenIndex(const std::string& file,
 
 void WorkArea::CloseIndexes() {
   Flush();
+  ReleaseIndexLocks();
   for (auto& order : orders_) order->Close();
   orders_.clear();
   order_ = 0;

@@ -109,7 +109,9 @@ WorkArea& WorkAreas::Current() {
 bool WorkAreas::Use(const std::string& name, const OpenOptions& options, const std::string& alias) {
   Close(selected_);
   net_error_ = false;
-  auto area = WorkArea::Open(name, options, clock_.Today(), &net_error_);
+  OpenOptions with_wait = options;
+  if (with_wait.lock_wait == nullptr) with_wait.lock_wait = lock_wait_;
+  auto area = WorkArea::Open(name, with_wait, clock_.Today(), &net_error_);
   if (!area) return false;
   if (!alias.empty()) area->set_alias(UpperAscii(Trim(alias)));
   Slot& s = SlotOf(selected_);

@@ -75,6 +75,9 @@ class WorkAreas : public expr::Binder {
   void Close(E n) { Close(static_cast<int>(n)); }
   void CloseAll();
   int32_t today() const { return clock_.Today(); }
+  /// The wait every table opened from now on paces its lock waits with
+  /// (when its options name none). Must outlive the areas.
+  void set_lock_wait(LockWait* wait) { lock_wait_ = wait; }
 
   // --- Expressions ---------------------------------------------------------
   /// Compiles a text against the selected area.
@@ -135,6 +138,7 @@ class WorkAreas : public expr::Binder {
   std::vector<std::unique_ptr<Slot>> slots_;
   int selected_ = 1;
   bool net_error_ = false;
+  LockWait* lock_wait_ = nullptr;
   uint32_t next_generation_ = 1;
 };
 

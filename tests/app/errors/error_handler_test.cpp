@@ -123,6 +123,18 @@ TEST_F(ErrorHandlerTest, ErrorsAreShownLoggedExplainedAndTheProgramRestarts) {
   }
 }
 
+// Giving up a lock wait is the operator's choice, not a fault: row 24 says
+// what was not done, and neither the box nor the log appears.
+TEST_F(ErrorHandlerTest, AGivenUpLockWaitSaysWhatWasNotDone) {
+  Prepare();
+  const sys::RunError given_up(ErrorKind::kAbandoned, "lock wait abandoned", "lock",
+                               "/data/payments.ntx");
+  EXPECT_THROW(HandleRunError(s(), given_up), UnwindToRecovery);
+  EXPECT_EQ(Row(24), "Gave up waiting for PAYMENTS.NTX; the change was not saved!");
+  EXPECT_EQ(Row(6), "");
+  EXPECT_FALSE(sys::FileExists(kErrorLog));
+}
+
 TEST_F(ErrorHandlerTest, LogIsRenewedOnlyWhenLargerThanTheLimit) {
   for (int64_t size : {kErrorLogLimit, kErrorLogLimit + 1}) {
     NewSession();

@@ -13,6 +13,7 @@
 #include "app/members/member_tables.h"
 #include "app/members/members.h"
 #include "app/members/payments.h"
+#include "other_program.h"
 #include "platform/sys/date.h"
 #include "platform/table/mem_file.h"
 #include "platform/table/work_areas.h"
@@ -314,6 +315,47 @@ TEST_F(PaymentTest, RefusedAppendChangesNothing) {
   s().areas().Use("MEMBERS", table::OpenOptions{}, "OTHERM");
   s().areas().Current().GoTop();
   EXPECT_TRUE(s().areas().Current().LockRecord());
+}
+
+// Another program holds the payments table's append byte, or an index's
+// lock byte: after three quiet seconds row 24 names the file, Esc gives up,
+// and nothing is posted, not even once the other program lets go.
+TEST_F(PaymentTest, HeldAppendOrIndexLockGivesUpOnEsc) {
+  constexpr int kSnap = 0x5002;
+  AddRecord(s(), 1, SmithMember());
+  const struct {
+    const char* file;
+    off_t offset;
+  } cases[] = {
+      {"PAYMENTS.DBF", 1000000000}, {"PAYMENTS.NTX", 1000000000}, {"PAYMEMB.NTX", 1000000000}};
+  std::string notice;
+  s().con().keyboard().Bind(kSnap, [&](const term::WaitContext&) { notice = Row(24); });
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    ::varn::testing::OtherProgram other(Path(c.file), c.offset);
+    ASSERT_TRUE(other.held());
+    notice.clear();
+    for (int i = 0; i < 30; ++i) keys().AddKey(term::HeadlessBackend::kTimeOut);
+    keys().AddKeys({kSnap, key::kEsc});
+    const double start = s().con().Now();
+    s().areas().Select(1);
+    EXPECT_FALSE(PostPayment(s(), PaymentInput{10, "", "", "", ""}, true));
+    EXPECT_GE(s().con().Now() - start, 2.99);
+    EXPECT_EQ(notice,
+              std::string("Waiting for ") + c.file + ", in use at another station... Esc gives up");
+    EXPECT_NE(Row(24).find("the payment was not posted"), std::string::npos);
+    other.Release();
+    s().areas().Area(3)->GoTop();
+    EXPECT_EQ(s().areas().Area(3)->RecCount(), 0u);
+    s().areas().Select(1);
+    s().areas().Current().GoTop();
+    EXPECT_DOUBLE_EQ(MemberNumber("BALANCE"), 120);
+    EXPECT_DOUBLE_EQ(MemberNumber("PAYHIST"), 0);
+  }
+  // Free again, the payment goes in.
+  s().areas().Select(1);
+  EXPECT_TRUE(PostPayment(s(), PaymentInput{10, "", "", "", ""}, true));
+  EXPECT_DOUBLE_EQ(MemberNumber("BALANCE"), 110);
 }
 
 TEST_F(PaymentTest, PaymentBrowseFollowsTheHighlightedPayment) {

@@ -20,7 +20,8 @@ constexpr size_t kMaxDepth = 40;
 
 std::unique_ptr<Index> Index::Open(const std::string& path, const OpenOptions& options) {
   auto lock = options.shared ? IndexFile::OpenLock::kShared : IndexFile::OpenLock::kExclusive;
-  std::unique_ptr<IndexFile> file = IndexFile::Open(path, options.read_only, lock);
+  std::unique_ptr<IndexFile> file =
+      IndexFile::Open(path, options.read_only, lock, options.lock_wait);
   if (!file) return nullptr;
   std::unique_ptr<Index> index(new Index(std::move(file), options));
   // The full header is read under the read lock so a writer cannot be
@@ -57,7 +58,22 @@ Index::~Index() {
   }
 }
 
+void Index::HoldWriteLock() {
+  if (!shared_ || held_) return;
+  if (read_only_) throw RunError(ErrorKind::kDatabase, "index opened read-only", {}, path_);
+  file_->LockIndex(true);
+  RefreshUnderNewLock();
+  held_ = true;
+}
+
+void Index::ReleaseWriteLock() {
+  if (!held_) return;
+  held_ = false;
+  file_->UnlockIndex();
+}
+
 void Index::Close() {
+  ReleaseWriteLock();
   Flush();
   cache_.Clear();
   file_.reset();

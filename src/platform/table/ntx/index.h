@@ -48,6 +48,9 @@ struct OpenOptions {
   /// the committed tree), or starts again under the lock. Saves the two lock
   /// system calls that dominate a cached seek; off unless asked for.
   bool lock_free_reads = false;
+  /// Paces the waits for the index lock (nullptr: quietly until granted).
+  /// Must outlive the index.
+  sys::LockWait* lock_wait = nullptr;
 };
 
 /// One step of a root-to-entry path: the page and, for every frame but the
@@ -97,6 +100,14 @@ class Index {
   bool Remove(std::string_view key, uint32_t recno);
   /// Number of entries (walks every page).
   uint64_t KeyCount();
+
+  /// Shared use: takes the write lock now and keeps it until
+  /// ReleaseWriteLock(), so that an operation changing several files can
+  /// hold every lock before its first write. Reads and changes meanwhile
+  /// run under it. RunError(kAbandoned) when the wait is given up. A no-op
+  /// in exclusive use or when already held.
+  void HoldWriteLock();
+  void ReleaseWriteLock();
 
   /// Test hook: walks the whole tree and free list and returns the first
   /// broken rule (order, fill, leaf depth, page accounting), or "".
@@ -186,6 +197,7 @@ class Index {
   const uint8_t* header_view_ = nullptr;  // shared use: the mapped header, read under the lock
   bool cache_only_ = false;               // a lock-free read is running
   bool locked_midway_ = false;            // ... and has taken the read lock at a page miss
+  bool held_ = false;                     // the write lock is held across operations
   std::vector<uint8_t> read_buffer_;      // pages read together
   std::function<void()> midway_hook_;
   bool header_dirty_ = false;

@@ -38,14 +38,17 @@ bool TakeOpenLock(int fd, IndexFile::OpenLock lock, const std::string& path) {
 
 }  // namespace
 
-std::unique_ptr<IndexFile> IndexFile::Open(const std::string& path, bool read_only, OpenLock lock) {
+std::unique_ptr<IndexFile> IndexFile::Open(const std::string& path, bool read_only, OpenLock lock,
+                                           sys::LockWait* wait) {
   int fd = open(path.c_str(), (read_only ? O_RDONLY : O_RDWR) | O_CLOEXEC);
   if (fd < 0) throw RunError(ErrorKind::kOpen, "open error", {}, path, errno);
   if (!TakeOpenLock(fd, lock, path)) {
     close(fd);
     return nullptr;
   }
-  return std::unique_ptr<IndexFile>(new IndexFile(fd, path, read_only));
+  std::unique_ptr<IndexFile> file(new IndexFile(fd, path, read_only));
+  file->wait_ = wait;
+  return file;
 }
 
 std::unique_ptr<IndexFile> IndexFile::Create(const std::string& path) {
@@ -116,24 +119,9 @@ void IndexFile::Truncate(uint64_t size) {
 }
 
 void IndexFile::LockIndex(bool write) {
-  struct flock fl = {};
-  fl.l_type = short(write ? F_WRLCK : F_RDLCK);
-  fl.l_whence = SEEK_SET;
-  fl.l_start = kIndexLockOffset;
-  fl.l_len = 1;
-  while (fcntl(fd_, F_OFD_SETLKW, &fl) != 0) {
-    if (errno == EINTR) continue;
-    Fail("lock error", path_, errno);
-  }
+  sys::AwaitRangeLock(fd_, kIndexLockOffset, 1, write, wait_, path_);
 }
 
-void IndexFile::UnlockIndex() {
-  struct flock fl = {};
-  fl.l_type = F_UNLCK;
-  fl.l_whence = SEEK_SET;
-  fl.l_start = kIndexLockOffset;
-  fl.l_len = 1;
-  fcntl(fd_, F_OFD_SETLK, &fl);
-}
+void IndexFile::UnlockIndex() { sys::RangeUnlock(fd_, kIndexLockOffset, 1); }
 
 }  // namespace varn::ntx

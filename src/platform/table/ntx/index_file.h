@@ -4,16 +4,18 @@
 // Locks: an open takes flock(LOCK_SH) for shared use or flock(LOCK_EX) for
 // exclusive use, without waiting, as other xBase tools on Linux do. Readers
 // and writers of a shared index take one byte at offset 1,000,000,000 as a
-// read or write lock, waiting for it. Those byte locks are open-file-
-// description locks, so they belong to this open, not to the process: two
-// opens in one process exclude each other like two stations, and closing some
-// other descriptor of the file does not drop them.
+// read or write lock, asking again after pauses while another holds it. Those byte locks are
+// open-file- description locks, so they belong to this open, not to the process: two opens in one
+// process exclude each other like two stations, and closing some other descriptor of the file does
+// not drop them.
 #ifndef VARN_PLATFORM_TABLE_NTX_INDEX_FILE_H_
 #define VARN_PLATFORM_TABLE_NTX_INDEX_FILE_H_
 
 #include <cstdint>
 #include <memory>
 #include <string>
+
+#include "platform/sys/range_lock.h"
 
 namespace varn::ntx {
 
@@ -26,7 +28,10 @@ class IndexFile {
   /// Opens an existing file. Throws RunError(kOpen, ...) when it cannot be
   /// opened. Returns nullptr when `lock` cannot be had because another open
   /// holds a conflicting one (the caller reports that as a busy file).
-  static std::unique_ptr<IndexFile> Open(const std::string& path, bool read_only, OpenLock lock);
+  /// `wait` paces the waits for the index lock byte (nullptr: quietly until
+  /// granted); it must outlive the file.
+  static std::unique_ptr<IndexFile> Open(const std::string& path, bool read_only, OpenLock lock,
+                                         sys::LockWait* wait = nullptr);
   /// Creates the file, or empties an existing one once it is exclusively
   /// ours. Returns nullptr when another open holds it; throws on other errors.
   static std::unique_ptr<IndexFile> Create(const std::string& path);
@@ -46,7 +51,9 @@ class IndexFile {
   uint64_t Size() const;
   void Truncate(uint64_t size);
 
-  /// Waits for the index lock byte (read or write lock) and releases it.
+  /// Takes the index lock byte (read or write lock), asking again after
+  /// pauses while another station holds it; RunError(kAbandoned) when the
+  /// wait is given up. UnlockIndex() releases it.
   void LockIndex(bool write);
   void UnlockIndex();
 
@@ -63,6 +70,7 @@ class IndexFile {
   int fd_;
   std::string path_;
   bool read_only_;
+  sys::LockWait* wait_ = nullptr;
   void* map_ = nullptr;
 };
 

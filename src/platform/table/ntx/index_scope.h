@@ -19,7 +19,7 @@ class Index::ReadScope {
     // Evicting here, before any page pointer is handed out, keeps the
     // pointers of one operation valid throughout it.
     index_.cache_.Trim();
-    if (!index_.shared_) return;
+    if (!index_.shared_ || index_.held_) return;
     index_.file_->LockIndex(false);
     locked_ = true;
     if (refresh) index_.RefreshUnderNewLock();
@@ -41,7 +41,7 @@ class Index::WriteScope {
     if (index_.read_only_)
       throw sys::RunError(sys::ErrorKind::kDatabase, "index opened read-only", {}, index_.path_);
     index_.cache_.Trim();
-    if (index_.shared_) {
+    if (index_.shared_ && !index_.held_) {
       index_.file_->LockIndex(true);
       locked_ = true;
       index_.RefreshUnderNewLock();
@@ -85,7 +85,7 @@ class Index::WriteScope {
 
 template <typename Op>
 auto Index::Read(Op&& op) {
-  if (header_map_) {
+  if (header_map_ && !held_) {
     uint8_t now[12];
     std::memcpy(now, header_map_, sizeof now);
     if (Unchanged(now)) {
