@@ -10,6 +10,7 @@
 #include "app/billing/counter_lock.h"
 #include "app/billing/print_blocks.h"
 #include "app/data/open.h"
+#include "app/data/record_fields.h"
 #include "app/members/member_actions.h"
 #include "app/shell/helpers.h"
 #include "app/shell/settings.h"
@@ -30,10 +31,6 @@ std::string Lower(std::string text) {
 
 void Refuse(Session& s, const std::string& message) { ShowFailure(s, message, {{2323, 2}}); }
 
-void Put(table::WorkArea& a, const char* field, const std::string& v) {
-  a.PutString(a.FieldIndex(field), v);
-}
-
 }  // namespace
 
 int64_t StoreInvoice(Session& s, double amount, const std::string& desc, double wait_seconds) {
@@ -44,6 +41,9 @@ int64_t StoreInvoice(Session& s, double amount, const std::string& desc, double 
     return 0;
   }
   s.areas().Select(WorkAreaNo::kInvoices);
+  // The fields before anything is written: a table without one of them is
+  // refused whole.
+  const InvoiceFields f(s.areas().Current());
   if (!F_APPEND(s)) {
     Refuse(s, "Could not add the " + var::D_ITITLE(s) + " record; nothing was stored!");
     return 0;
@@ -62,14 +62,14 @@ int64_t StoreInvoice(Session& s, double amount, const std::string& desc, double 
   SaveVars(s, cfg, var::INVOICE.name());
 
   const MemberInfo m = CurrentMember(s);
-  inv.PutNumber(inv.FieldIndex("INVOICE"), static_cast<double>(number));
-  Put(inv, "MEMBER", m.member);
-  inv.PutNumber(inv.FieldIndex("AMOUNT"), amount);
-  inv.PutDate(inv.FieldIndex("DATE"), s.Today());
-  Put(inv, "DESC", desc);
-  Put(inv, "TYPE", m.type);
-  Put(inv, "CLASS", m.cls);
-  Put(inv, "GROUP", m.group);
+  f.invoice.Put(inv, static_cast<double>(number));
+  f.member.Put(inv, m.member);
+  f.amount.Put(inv, amount);
+  f.date.Put(inv, s.Today());
+  f.desc.Put(inv, desc);
+  f.type.Put(inv, m.type);
+  f.cls.Put(inv, m.cls);
+  f.group.Put(inv, m.group);
   inv.Unlock();
   return number;
 }
@@ -114,8 +114,8 @@ void INVOICE(Session& s, bool reprint) {
   if (reprint) {
     table::WorkArea& inv = s.areas().Current();
     if (inv.Eof()) return;
-    PrintInvoice(s, static_cast<int64_t>(inv.GetNumber(inv.FieldIndex("INVOICE"))),
-                 inv.GetNumber(inv.FieldIndex("AMOUNT")), inv.GetString(inv.FieldIndex("DESC")));
+    const InvoiceFields f(inv);
+    PrintInvoice(s, static_cast<int64_t>(f.invoice(inv)), f.amount(inv), f.desc(inv));
     return;
   }
   term::Console& con = s.con();

@@ -4,6 +4,7 @@
 #include "app/base/area_names.h"
 #include "app/base/globals.h"
 #include "app/billing/print_blocks.h"
+#include "app/data/record_fields.h"
 #include "app/members/member_actions.h"
 #include "app/shell/helpers.h"
 #include "platform/sys/date.h"
@@ -15,10 +16,11 @@ void PAYPRINT(Session& s) {
   const MemberInfo m = CurrentMember(s);
   table::WorkArea* pay = s.areas().Area(WorkAreaNo::kPayments);
   if (pay == nullptr || pay->Eof()) return;
-  const long number = static_cast<long>(pay->GetNumber(pay->FieldIndex("PAYMENT")));
-  const double amount = pay->GetNumber(pay->FieldIndex("AMOUNT"));
-  const std::string check = Fit(pay->GetString(pay->FieldIndex("CHECK")), 30);
-  const int32_t date = pay->GetDate(pay->FieldIndex("DATE"));
+  const PaymentFields pf(*pay);
+  const long number = static_cast<long>(pf.payment(*pay));
+  const double amount = pf.amount(*pay);
+  const std::string check = Fit(pf.check(*pay), 30);
+  const int32_t date = pf.date(*pay);
 
   const std::string title = var::D_PTITLE(s);
   const bool use_balance = var::D_USEBAL(s);

@@ -7,6 +7,7 @@
 #include "app/base/area_names.h"
 #include "app/base/globals.h"
 #include "app/data/open.h"
+#include "app/data/record_fields.h"
 #include "app/help/help.h"
 #include "app/shell/helpers.h"
 #include "app/shell/proc_stack.h"
@@ -137,11 +138,12 @@ bool FindOrAddRecord(Session& s, const std::string& callprg, const std::string& 
   const std::string key =
       PAD(module, kKeyWidth) + PAD(callprg, kKeyWidth) + PAD(variable, kKeyWidth);
   if (t.Seek(key)) return true;
+  const HelpFields f(t);
   if (!F_APPEND(s)) return false;
   if (!LockCurrentRecord(s)) return false;
-  t.PutString(t.FieldIndex("MODULE"), module);
-  t.PutString(t.FieldIndex("CALLPRG"), callprg);
-  t.PutString(t.FieldIndex("HELPVAR"), variable);
+  f.module.Put(t, module);
+  f.callprg.Put(t, callprg);
+  f.helpvar.Put(t, variable);
   t.Unlock();
   return true;
 }
@@ -198,11 +200,12 @@ void EditHelpText(Session& s, const std::string& stored) {
                    [&s](int mode, int line, int col) { return HELP_UDF(s, mode, line, col); });
   con.keyboard().Unbind(key::kF1);
   if (!result.saved) return;
-  if (!LockCurrentRecord(s)) return;
   table::WorkArea& t = s.areas().Current();
-  t.PutMemo(t.FieldIndex("HELP_NOTE"), result.text);
-  t.PutDate(t.FieldIndex("LASTDATE"), s.Today());
-  t.PutString(t.FieldIndex("LASTUSER"), var::THEUSER(s));
+  const HelpFields f(t);
+  if (!LockCurrentRecord(s)) return;
+  f.help_note.Put(t, result.text);
+  f.lastdate.Put(t, s.Today());
+  f.lastuser.Put(t, var::THEUSER(s));
   t.Unlock();
 }
 
@@ -214,7 +217,7 @@ void HelpText(Session& s, const std::string& callprg, const std::string& variabl
   if (!OpenHelpTable(s)) return;
   if (FindOrAddRecord(s, callprg, variable)) {
     table::WorkArea& t = s.areas().Current();
-    const std::string stored = t.GetMemo(t.FieldIndex("HELP_NOTE"));
+    const std::string stored = HelpFields(t).help_note(t);
     DrawHelpScreen(s, callprg, variable);
     if (stored.empty()) ShowNoTextBox(s);
     EditHelpText(s, stored);

@@ -14,6 +14,7 @@
 
 #include "app/base/area_names.h"
 #include "app/base/globals.h"
+#include "app/data/record_fields.h"
 #include "app/help/help.h"
 #include "app/help/manual_contents.h"
 #include "app/shell/helpers.h"
@@ -373,9 +374,8 @@ void ManualViewer::Run() {
   // left as well, so reading the manual from the empty-text box ends help.
   bool stored_empty = false;
   if (table::WorkArea* help = s_.areas().Area(WorkAreaNo::kHelp)) {
-    const int field = help->FieldIndex("HELP_NOTE");
-    stored_empty =
-        field >= 0 && help->GetMemo(field).find_first_not_of(" \r\n\t") == std::string::npos;
+    const MemoField note = HelpFields(*help, Need::kPresent).help_note;
+    stored_empty = note.found() && note(*help).find_first_not_of(" \r\n\t") == std::string::npos;
   }
   if (stored_empty) {
     kb.Push(key::kEsc);

@@ -6,6 +6,7 @@
 
 #include "app/base/area_names.h"
 #include "app/base/globals.h"
+#include "app/data/record_fields.h"
 #include "app/members/members.h"
 #include "app/members/screen_bits.h"
 #include "platform/sys/date.h"
@@ -29,8 +30,7 @@ int32_t F_NEXT(Session& s, int32_t date) {
   VARN_PROC(s, "F_NEXT");
   int method = 0;
   if (table::WorkArea* a = s.areas().Area(WorkAreaNo::kMembers)) {
-    const int f = a->FieldIndex("PMETHOD");
-    if (f >= 0) method = static_cast<int>(a->GetNumber(f));
+    method = static_cast<int>(MemberFields(*a, Need::kPresent).pmethod(*a));
   }
   if (method < 1) return s.Today();
   // An empty date has no month to count from; count from today instead of

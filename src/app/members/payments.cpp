@@ -8,6 +8,7 @@
 #include "app/base/message_row.h"
 #include "app/billing/print_blocks.h"
 #include "app/data/open.h"
+#include "app/data/record_fields.h"
 #include "app/members/append_lock.h"
 #include "app/members/member_actions.h"
 #include "app/members/members.h"
@@ -34,13 +35,19 @@ bool PostPayment(Session& s, const PaymentInput& in, bool settles_due_date) {
   areas.Select(WorkAreaNo::kMembers);
   table::WorkArea& member = areas.Current();
   if (member.Eof()) return false;
+  // Both tables' fields before anything is locked or written: a table
+  // without one of them is refused whole.
+  const MemberFields mf(member);
+  table::WorkArea* pay_area = areas.Area(WorkAreaNo::kPayments);
+  if (pay_area == nullptr) throw sys::RunError(sys::ErrorKind::kDatabase, "database required");
+  const PaymentFields pf(*pay_area);
   // The member first: once it is held, nothing can stop the member's change
   // from following the payment record.
   if (!LockCurrentRecord(s)) {
     Refuse(s, "This member's record is in use; the payment was not posted!");
     return false;
   }
-  const std::string number_text = member.GetString(member.FieldIndex("MEMBER"));
+  const std::string number_text = mf.member(member);
 
   areas.Select(WorkAreaNo::kPayments);
   table::WorkArea& pay = areas.Current();
@@ -48,9 +55,9 @@ bool PostPayment(Session& s, const PaymentInput& in, bool settles_due_date) {
   // The number is taken while the file lock for the append is held, so no
   // other station can take the same one in between.
   double number = 1;
-  const LockedAppend appended = AppendUnderFileLock(s, [&pay, &number] {
+  const LockedAppend appended = AppendUnderFileLock(s, [&pay, &pf, &number] {
     pay.GoBottom();
-    number = pay.Eof() ? 1 : pay.GetNumber(pay.FieldIndex("PAYMENT")) + 1;
+    number = pay.Eof() ? 1 : pf.payment(pay) + 1;
     return true;
   });
   if (appended != LockedAppend::kAppended) {
@@ -61,26 +68,24 @@ bool PostPayment(Session& s, const PaymentInput& in, bool settles_due_date) {
                   : "Could not add the payment record; the payment was not posted!");
     return false;
   }
-  pay.PutNumber(pay.FieldIndex("PAYMENT"), number);
-  pay.PutString(pay.FieldIndex("MEMBER"), number_text);
-  pay.PutDate(pay.FieldIndex("DATE"), s.Today());
-  pay.PutNumber(pay.FieldIndex("AMOUNT"), in.amount);
-  pay.PutString(pay.FieldIndex("CHECK"), in.check);
-  pay.PutString(pay.FieldIndex("TYPE"), in.type);
-  pay.PutString(pay.FieldIndex("CLASS"), in.cls);
-  pay.PutString(pay.FieldIndex("GROUP"), in.group);
+  pf.payment.Put(pay, number);
+  pf.member.Put(pay, number_text);
+  pf.date.Put(pay, s.Today());
+  pf.amount.Put(pay, in.amount);
+  pf.check.Put(pay, in.check);
+  pf.type.Put(pay, in.type);
+  pf.cls.Put(pay, in.cls);
+  pf.group.Put(pay, in.group);
   pay.Unlock();
 
   areas.Select(WorkAreaNo::kMembers);
-  const int f_next = member.FieldIndex("NEXTDATE");
-  const int32_t next = member.GetDate(f_next);
-  const int method = static_cast<int>(member.GetNumber(member.FieldIndex("PMETHOD")));
+  const int32_t next = mf.nextdate(member);
+  const int method = static_cast<int>(mf.pmethod(member));
   const int32_t settled = next == 0 || method == 0 ? s.Today() : next;
-  const int f_balance = member.FieldIndex("BALANCE"), f_hist = member.FieldIndex("PAYHIST");
-  member.PutNumber(f_balance, member.GetNumber(f_balance) - in.amount);
-  member.PutNumber(f_hist, member.GetNumber(f_hist) + in.amount);
-  member.PutDate(member.FieldIndex("LASTDATE"), settled);
-  if (settles_due_date) member.PutDate(f_next, F_NEXT(s, settled));
+  mf.balance.Put(member, mf.balance(member) - in.amount);
+  mf.payhist.Put(member, mf.payhist(member) + in.amount);
+  mf.lastdate.Put(member, settled);
+  if (settles_due_date) mf.nextdate.Put(member, F_NEXT(s, settled));
   member.Unlock();
   return true;
 }
@@ -146,10 +151,10 @@ void LastReceipt(Session& s) {
   // Without a member (an empty member table) there is no number to seek: an
   // empty key would find the first payment of all and print a stranger's.
   if (!number.empty() && pay.Seek(number)) {
-    const int f_member = pay.FieldIndex("MEMBER");
+    const PaymentFields pf(pay);
     for (;;) {
       pay.Skip(1);
-      if (pay.Eof() || pay.Raw(f_member) != number) {
+      if (pay.Eof() || pf.member(pay) != number) {
         pay.Skip(-1);
         break;
       }

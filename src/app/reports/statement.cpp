@@ -4,6 +4,7 @@
 
 #include "app/base/area_names.h"
 #include "app/base/globals.h"
+#include "app/data/record_fields.h"
 #include "app/members/member_actions.h"
 #include "platform/sys/date.h"
 
@@ -30,14 +31,13 @@ double PrintStatementCopy(Session& s, PrintJob& job, table::WorkArea& payments,
   int lines = kStatementHeadLines;
   double total = 0;
   const int32_t start = var::DA_START(s), end = var::DA_END(s);
-  const int f_member = payments.FieldIndex("MEMBER"), f_amount = payments.FieldIndex("AMOUNT");
-  const int f_check = payments.FieldIndex("CHECK"), f_date = payments.FieldIndex("DATE");
-  for (; !payments.Eof() && payments.Raw(f_member) == m.member; payments.Skip(1)) {
-    const int32_t date = payments.GetDate(f_date);
+  const PaymentFields pf(payments);
+  for (; !payments.Eof() && pf.member(payments) == m.member; payments.Skip(1)) {
+    const int32_t date = pf.date(payments);
     if (date < start || date > end) continue;
-    const double amount = payments.GetNumber(f_amount);
+    const double amount = pf.amount(payments);
     job.At(1, 6, Amount(amount));
-    job.At(0, 19, payments.GetString(f_check).substr(0, 30));
+    job.At(0, 19, pf.check(payments).substr(0, 30));
     job.At(0, 52, sys::ToMdy(date));
     total += amount;
     if (++lines > kStatementLastLine) {
