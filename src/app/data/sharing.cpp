@@ -76,6 +76,8 @@ bool LockFileWithRetries(Session& s) {
 bool LockCurrentRecord(Session& s) {
   VARN_PROC(s, "LOCKREC");
   table::WorkArea& t = s.areas().Current();
+  // No other station's unlock can make a read-only table writable.
+  if (t.read_only()) return false;
   // The request is repeated until granted, paced like every lock wait:
   // quietly at first, then with row 24 naming the record and Esc giving up.
   LockNotice& notice = s.lock_notice();

@@ -42,30 +42,33 @@ void PrintingBackToScreen(Session& s) {
   s.out().set_console(true);
 }
 
-// Appends the log line. A log that cannot be written is not reported: the
-// box goes on and the line is lost.
+// Appends the log line, then says on row 10 what became of it. A log that
+// cannot be written is said to be so, and the box goes on.
 void WriteLog(Session& s, const std::string& message) {
   term::Console& con = s.con();
+  const bool exists = sys::FileExists(kErrorLog);
+  const bool too_large = exists && sys::FileSize(kErrorLog) > kErrorLogLimit;
   sys::ByteFile log;
-  if (!sys::FileExists(kErrorLog)) {
-    con.Say(10, 3, "Creating Error File: VARNERR.TXT");
-    log = sys::ByteFile::Create(kErrorLog);
-  } else {
-    con.Say(10, 3, "Appending Error to File: VARNERR.TXT");
+  if (exists && !too_large) {
     log = sys::ByteFile::Open(kErrorLog, sys::FileAccess::kReadWrite);
-    if (log.is_open()) log.Seek(0, sys::SeekFrom::kEnd);
-    if (sys::FileSize(kErrorLog) > kErrorLogLimit) {
+    if (log.is_open() && log.Seek(0, sys::SeekFrom::kEnd) < 0) log.Close();
+  } else {
+    if (too_large) {
       con.Say(10, 3, "VARNERR.TXT too large! Erasing!!!");
-      log.Close();
-      log = sys::ByteFile::Create(kErrorLog);
       con.Tone(123, 1);
       con.WaitKey(2);
     }
+    log = sys::ByteFile::Create(kErrorLog);
   }
-  if (!log.is_open()) return;
-  log.Write("Date: " + sys::ToMdy(s.Today()) + " Time: " + s.clock().TimeText() +
-            " ** Error: " + message + "\r\n");
-  log.Close();
+  const std::string line = "Date: " + sys::ToMdy(s.Today()) + " Time: " + s.clock().TimeText() +
+                           " ** Error: " + message + "\r\n";
+  const bool written = log.is_open() && log.Write(line) == line.size() && log.Close();
+  if (!written) {
+    con.Say(10, 3, "VARNERR.TXT could not be written    ");
+  } else if (!too_large) {
+    con.Say(10, 3,
+            exists ? "Appending Error to File: VARNERR.TXT" : "Creating Error File: VARNERR.TXT");
+  }
 }
 
 std::string UpperBaseName(const std::string& path) {
@@ -121,6 +124,12 @@ std::string ErrorMessage(const ProcStack::Frame& where, const sys::RunError& err
     message += " " + error.subject();
   } else if (error.kind() == sys::ErrorKind::kOpen) {
     message += " " + error.subject() + " (" + std::to_string(error.os_error()) + ")";
+  } else if (error.kind() == sys::ErrorKind::kDatabase) {
+    // The engine names the file it failed on, as a path; the operator knows
+    // it by its name. Other subjects (a work area's number) are not files.
+    const std::string& subject = error.subject();
+    if (subject.find_first_of("/.") != std::string::npos) message += " " + UpperBaseName(subject);
+    if (error.os_error() != 0) message += " (" + std::to_string(error.os_error()) + ")";
   }
   return message;
 }

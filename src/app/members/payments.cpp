@@ -41,6 +41,14 @@ bool PostPayment(Session& s, const PaymentInput& in, bool settles_due_date) {
   table::WorkArea* pay_area = areas.Area(WorkAreaNo::kPayments);
   if (pay_area == nullptr) throw sys::RunError(sys::ErrorKind::kDatabase, "database required");
   const PaymentFields pf(*pay_area);
+  // A table this station may only read can never be changed: say so at
+  // once rather than wait for a lock that cannot be had.
+  for (table::WorkArea* t : {&member, areas.Area(WorkAreaNo::kPayments)}) {
+    if (t != nullptr && t->read_only()) {
+      Refuse(s, t->alias() + " is read-only here; the payment was not posted!");
+      return false;
+    }
+  }
   // The member first: once it is held, nothing can stop the member's change
   // from following the payment record.
   if (!LockCurrentRecord(s)) {

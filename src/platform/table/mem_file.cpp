@@ -1,7 +1,6 @@
 #include "platform/table/mem_file.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -10,6 +9,7 @@
 
 #include "platform/sys/error.h"
 #include "platform/table/file_io.h"
+#include "platform/table/whole_file.h"
 
 namespace varn::table {
 
@@ -75,21 +75,7 @@ int SaveMemFile(const expr::VariableStore& variables, const std::string& path,
     ++count;
   });
   out.push_back(0x1A);
-  const std::string tmp = target + ".new";
-  {
-    std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
-    f.write(out.data(), static_cast<std::streamsize>(out.size()));
-    f.close();
-    if (!f) {
-      std::remove(tmp.c_str());
-      throw sys::RunError(sys::ErrorKind::kOpen, "create error", "save", target, errno);
-    }
-  }
-  if (std::rename(tmp.c_str(), target.c_str()) != 0) {
-    int err = errno;
-    std::remove(tmp.c_str());
-    throw sys::RunError(sys::ErrorKind::kOpen, "create error", "save", target, err);
-  }
+  ReplaceWholeFile(target, out);
   return count;
 }
 

@@ -24,7 +24,8 @@ namespace varn::table {
 
 /// Writes every variable whose name matches `pattern` ("D_*", "INVOICE") to
 /// `path` (".MEM" added without an extension), replacing the file as a
-/// whole: a crash leaves the old file or the new one, never half of each.
+/// whole (ReplaceWholeFile): a crash or another station saving at the same
+/// time leaves the old file or a new one, never half of each.
 /// Memo texts are saved as character values; NIL variables are skipped.
 /// Returns how many were written. Throws RunError(kOpen) when it cannot.
 int SaveMemFile(const expr::VariableStore& variables, const std::string& path,

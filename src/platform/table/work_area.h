@@ -64,6 +64,9 @@ class WorkArea {
   const std::string& alias() const { return alias_; }
   void set_alias(std::string alias) { alias_ = std::move(alias); }
   bool exclusive() const { return dbf_->exclusive(); }
+  /// Opened without write access (the file is not writable here): every
+  /// change and every write lock is refused.
+  bool read_only() const { return dbf_->read_only(); }
 
   // --- Structure -----------------------------------------------------------
   const std::vector<FieldInfo>& fields() const { return dbf_->fields(); }

@@ -1,6 +1,7 @@
 #include "app/errors/error_handler.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,15 @@ TEST_F(ErrorHandlerTest, ErrorsAreShownLoggedExplainedAndTheProgramRestarts) {
        " * 1. Not enough files open in your CONFIG.SYS file.."},
       {"TESTPROC", sys::RunError(ErrorKind::kDatabase, "index file corrupted"),
        "Proc TESTPROC line 7, index file corrupted", "Probably a bad index... Reindex..."},
+      // Engine errors name the file, and a failed system call its number.
+      {"TESTPROC",
+       sys::RunError(ErrorKind::kDatabase, "index file corrupted", "page cycle",
+                     "/data/club/membname.ntx"),
+       "Proc TESTPROC line 7, index file corrupted MEMBNAME.NTX",
+       "Probably a bad index... Reindex..."},
+      {"TESTPROC",
+       sys::RunError(ErrorKind::kDatabase, "write error", "write", "/data/club/PAYMENTS.NTX", 28),
+       "Proc TESTPROC line 7, write error PAYMENTS.NTX (28)", ""},
       // "open" in the procedure's name wins over "index" in the description.
       {"FOPENDB", sys::RunError(ErrorKind::kDatabase, "index file corrupted"),
        "Proc FOPENDB line 7, index file corrupted",
@@ -133,6 +143,20 @@ TEST_F(ErrorHandlerTest, AGivenUpLockWaitSaysWhatWasNotDone) {
   EXPECT_EQ(Row(24), "Gave up waiting for PAYMENTS.NTX; the change was not saved!");
   EXPECT_EQ(Row(6), "");
   EXPECT_FALSE(sys::FileExists(kErrorLog));
+}
+
+// A log that cannot be written (here a directory stands in its place) is
+// not claimed on row 10, and the box goes on to its key wait.
+TEST_F(ErrorHandlerTest, AnUnwritableLogIsSaidToBeSo) {
+  Prepare();
+  std::filesystem::create_directory(Path(kErrorLog));
+  keys().AddKeys({kSnapshotKey, ' '});
+  ::varn::app::ProcScope scope(s().procs(), "TESTPROC", 7);
+  EXPECT_THROW(HandleRunError(s(), sys::RunError(ErrorKind::kMisc, "RUN error")), UnwindToRecovery);
+  ASSERT_EQ(snapshots_.size(), 1u);
+  EXPECT_NE(snapshots_[0][10].find("║ VARNERR.TXT could not be written "), std::string::npos)
+      << snapshots_[0][10];
+  EXPECT_NE(snapshots_[0][11].find("Press any key to continue"), std::string::npos);
 }
 
 TEST_F(ErrorHandlerTest, LogIsRenewedOnlyWhenLargerThanTheLimit) {

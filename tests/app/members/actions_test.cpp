@@ -412,6 +412,26 @@ TEST_F(PaymentTest, HeldAppendOrIndexLockGivesUpOnEsc) {
   EXPECT_DOUBLE_EQ(MemberNumber("BALANCE"), 110);
 }
 
+// Tables this station may only read: posting says so at once instead of
+// waiting for a record lock that can never be had.
+TEST_F(PaymentTest, ReadOnlyTablesRefuseAtOnce) {
+  AddRecord(s(), 1, SmithMember());
+  for (const char* table : {"PAYMENTS", "MEMBERS"}) {
+    SCOPED_TRACE(table);
+    OpenMemberTables(s());
+    s().areas().Select(std::string(table) == "MEMBERS" ? 1 : 3);
+    table::OpenOptions read_only;
+    read_only.read_only = true;
+    ASSERT_TRUE(s().areas().Use(table, read_only));
+    s().areas().Current().GoTop();
+    s().areas().Select(1);
+    EXPECT_FALSE(PostPayment(s(), PaymentInput{10, "", "", "", ""}, true));
+    EXPECT_EQ(Row(24),
+              std::string("     ") + table + " is read-only here; the payment was not posted!");
+    EXPECT_DOUBLE_EQ(MemberNumber("BALANCE"), 120);
+  }
+}
+
 TEST_F(PaymentTest, PaymentBrowseFollowsTheHighlightedPayment) {
   AddRecord(s(), 1, SmithMember());
   Fields jones = SmithMember();

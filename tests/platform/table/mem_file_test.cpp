@@ -1,6 +1,12 @@
 #include "platform/table/mem_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
 
 #include "platform/sys/date.h"
 #include "platform/sys/error.h"
@@ -102,6 +108,121 @@ TEST(MemFileTest, DamagedFileChangesNothing) {
   }
   expr::VariableStore vars;
   EXPECT_THROW(LoadMemFile(vars, dir / "missing.mem"), sys::RunError);
+}
+
+// Runs `body` in a child process; true when it exited with 0.
+bool InChild(const std::function<bool()>& body, pid_t* pid_out = nullptr) {
+  pid_t pid = fork();
+  if (pid == 0) _exit(body() ? 0 : 1);
+  if (pid_out) {
+    *pid_out = pid;
+    return true;
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+bool Succeeded(pid_t pid) {
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Two stations save one settings file over and over while a third loads
+// it: no save fails, every load is one whole save, no temporary is left.
+TEST(MemFileTest, StationsSavingAtOnceNeverFailOrMix) {
+  TempDir dir;
+  const std::string file = dir / "VARNMEM.CFG";
+  auto save = [&file](int station, int i) {
+    expr::VariableStore vars;
+    const std::string stamp = std::to_string(station * 100000 + i);
+    vars.Set("D_A", Value::Character(stamp));
+    vars.Set("D_B", Value::Character(Pattern300() + stamp));
+    vars.Set("D_C", Value::Number(station * 100000 + i, 0));
+    SaveMemFile(vars, file, "D_*");
+  };
+  save(0, 0);
+  pid_t savers[2], loader;
+  for (int station = 1; station <= 2; ++station) {
+    InChild(
+        [&] {
+          try {
+            for (int i = 0; i < 1000; ++i) save(station, i);
+            return true;
+          } catch (const sys::RunError&) {
+            return false;
+          }
+        },
+        &savers[station - 1]);
+  }
+  InChild(
+      [&] {
+        try {
+          for (int i = 0; i < 2000; ++i) {
+            expr::VariableStore vars;
+            if (LoadMemFile(vars, file) != 3) return false;
+            const std::string stamp = vars.GetText("D_A");
+            if (vars.GetText("D_B") != Pattern300() + stamp) return false;
+            if (std::to_string(static_cast<long>(vars.GetNumber("D_C"))) != stamp) return false;
+          }
+          return true;
+        } catch (const sys::RunError&) {
+          return false;
+        }
+      },
+      &loader);
+  EXPECT_TRUE(Succeeded(savers[0]));
+  EXPECT_TRUE(Succeeded(savers[1]));
+  EXPECT_TRUE(Succeeded(loader));
+  int files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+    ++files;
+    EXPECT_EQ(entry.path().filename(), "VARNMEM.CFG");
+  }
+  EXPECT_EQ(files, 1);
+}
+
+// A temporary file a killed save left is never read, and the next save of
+// the same file removes it once stale; a fresh one may be another
+// station's save in progress and stays.
+TEST(MemFileTest, TemporariesOfKilledSavesAreCleanedUp) {
+  TempDir dir;
+  const std::string stale = dir / "VARNMEM.CFG.4242-00000000abcd.tmp";
+  const std::string fresh = dir / "VARNMEM.CFG.4243-00000000abce.tmp";
+  WriteFile(stale, "half");
+  WriteFile(fresh, "half");
+  std::filesystem::last_write_time(
+      stale, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+  expr::VariableStore vars;
+  vars.Set("D_A", Value::Character("x"));
+  SaveMemFile(vars, dir / "VARNMEM.CFG", "D_*");
+  EXPECT_FALSE(std::filesystem::exists(stale));
+  EXPECT_TRUE(std::filesystem::exists(fresh));
+  expr::VariableStore back;
+  EXPECT_EQ(LoadMemFile(back, dir / "VARNMEM.CFG"), 1);
+}
+
+// A directory this user may not write to: the save names the file and the
+// system's own reason (13, permission denied), and leaves nothing behind.
+TEST(MemFileTest, UnwritableDirectoryGivesTheRealErrorNumber) {
+  TempDir dir;
+  ASSERT_EQ(chmod(dir.path().c_str(), 0555), 0);
+  EXPECT_TRUE(InChild([&] {
+    // The super-user writes anywhere: be an ordinary user for the attempt.
+    if (geteuid() == 0 && setuid(65534) != 0) return false;
+    expr::VariableStore vars;
+    vars.Set("D_A", Value::Character("x"));
+    try {
+      SaveMemFile(vars, dir / "VARNMEM.CFG", "D_*");
+    } catch (const sys::RunError& e) {
+      return e.description() == "create error" && e.subject() == dir / "VARNMEM.CFG" &&
+             e.os_error() == EACCES;
+    }
+    return false;
+  }));
+  chmod(dir.path().c_str(), 0755);
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
 
 }  // namespace
