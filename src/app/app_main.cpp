@@ -38,6 +38,7 @@
 #include "app/shell/program.h"
 #include "app/shell/session.h"
 #include "app/shell/signon.h"
+#include "platform/print/port_route.h"
 #include "platform/sys/clock.h"
 #include "platform/term/console.h"
 #include "platform/term/headless_backend.h"
@@ -97,6 +98,10 @@ constexpr const char* kHelp =
     "                          or |command (each print job piped into it).\n"
     "                          Default: |lp when lp is on the PATH, otherwise\n"
     "                          the file LPT1.PRN, LPT2.PRN, LPT3.PRN here\n"
+    "  VARNMEM_LPT1_CHARSET .. VARNMEM_LPT3_CHARSET\n"
+    "                          utf-8 or cp437: the characters the port receives.\n"
+    "                          Default: utf-8 for |command, cp437 for a file.\n"
+    "                          A raw queue (|lp -o raw ...) wants cp437\n"
     "  VARNMEM_TODAY=YYYY-MM-DD  pins today's date (default: the system clock)\n"
     "  VARNMEM_NOW=HH:MM:SS    pins the time of day (default: the system clock)\n"
     "  VARNMEM_BELL=1          tones ring the terminal bell (default 0: silent)\n"
@@ -264,6 +269,10 @@ int AppMain(int argc, char** argv) {
   if (o.help || o.version) {
     std::cout << (o.help ? kHelp : "varnmem " VARN_VERSION "\n") << std::flush;
     return std::cout ? 0 : 1;
+  }
+  if (std::string bad = print::CheckPortCharsets(); !bad.empty() && !o.scramble) {
+    std::cerr << "varnmem: " << bad << "\n";
+    return 2;
   }
   try {
     if (o.scramble) return RunScramble();

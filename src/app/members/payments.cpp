@@ -23,6 +23,16 @@ namespace {
 
 void Refuse(Session& s, const std::string& message) { ShowFailure(s, message, {{2323, 2}}); }
 
+const char kTooLarge[] = "Amount too large for this member's totals; the payment was not posted!";
+
+// Whether the member's BALANCE and PAYHIST can both take `amount`: a total
+// that no longer fits its field would be lost, so such a payment is refused.
+bool TotalsTake(const table::WorkArea& member, double balance, double payhist, double amount) {
+  const MemberFields f(member);
+  return member.NumberFits(f.balance.index(), balance - amount) &&
+         member.NumberFits(f.payhist.index(), payhist + amount);
+}
+
 }  // namespace
 
 double ProposedPayment(Session& s) {
@@ -56,6 +66,14 @@ bool PostPayment(Session& s, const PaymentInput& in, bool settles_due_date) {
     return false;
   }
   const std::string number_text = mf.member(member);
+  // Checked on the member as re-read under the lock, before anything is
+  // written, so a refused payment leaves no record and uses no number.
+  const double balance = mf.balance(member), payhist = mf.payhist(member);
+  if (!TotalsTake(member, balance, payhist, in.amount)) {
+    member.Unlock();
+    Refuse(s, kTooLarge);
+    return false;
+  }
 
   areas.Select(WorkAreaNo::kPayments);
   table::WorkArea& pay = areas.Current();
@@ -90,8 +108,8 @@ bool PostPayment(Session& s, const PaymentInput& in, bool settles_due_date) {
   const int32_t next = mf.nextdate(member);
   const int method = static_cast<int>(mf.pmethod(member));
   const int32_t settled = next == 0 || method == 0 ? s.Today() : next;
-  mf.balance.Put(member, mf.balance(member) - in.amount);
-  mf.payhist.Put(member, mf.payhist(member) + in.amount);
+  mf.balance.Put(member, balance - in.amount);
+  mf.payhist.Put(member, payhist + in.amount);
   mf.lastdate.Put(member, settled);
   if (settles_due_date) mf.nextdate.Put(member, F_NEXT(s, settled));
   member.Unlock();
@@ -122,8 +140,14 @@ void PaymentEntry(Session& s) {
   con.Say(16, 5, "                 Class: ");
   con.Say(17, 5, "                 Group: ");
   ui::Form form(con);
-  form.Get(11, 29, ui::BindValue("XAMOUNT", &amount), "9999999.99").Valid([&amount] {
-    return amount.number() != 0;
+  form.Get(11, 29, ui::BindValue("XAMOUNT", &amount), "9999999.99").Valid([&s, &amount, &m] {
+    if (amount.number() == 0) return false;
+    if (TotalsTake(*s.areas().Area(WorkAreaNo::kMembers), m.balance, m.payhist, amount.number()))
+      return true;
+    const term::SavedRegion row24 = SaveMessageRow(s);
+    Refuse(s, kTooLarge);
+    s.con().Restore(row24);
+    return false;
   });
   form.Get(13, 29, ui::BindValue("XCHECK", &check));
   form.Get(15, 29, ui::BindValue("XTYPE", &type));

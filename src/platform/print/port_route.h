@@ -11,12 +11,21 @@
 // desktop's default print queue) when an executable lp is on the PATH,
 // otherwise the file LPT1.PRN, LPT2.PRN or LPT3.PRN in the current directory,
 // appended to, so nothing printed is ever lost.
+//
+// VARNMEM_LPT1_CHARSET, VARNMEM_LPT2_CHARSET and VARNMEM_LPT3_CHARSET say
+// what characters the port receives: "utf-8" (what print queues and today's
+// printers take) or "cp437" (the program's own bytes, for a printer that
+// still speaks the PC character set, and for a raw queue such as
+// "|lp -o raw"). Unset or blank: utf-8 for a "|command", cp437 for a file.
 #ifndef VARN_PLATFORM_PRINT_PORT_ROUTE_H_
 #define VARN_PLATFORM_PRINT_PORT_ROUTE_H_
 
 #include <string>
+#include <string_view>
 
 namespace varn::print {
+
+enum class Charset { kCp437, kUtf8 };
 
 /// The destination of port 1..3 as described above.
 std::string PortTarget(int port);
@@ -26,6 +35,14 @@ std::string DefaultPortTarget(int port, bool lp_available);
 
 /// True when an executable named "lp" is found on the PATH.
 bool LpAvailable();
+
+/// The characters port 1..3 receives when it leads to `target`, as described
+/// above; an unknown setting counts as unset (CheckPortCharsets reports it).
+Charset PortCharset(int port, std::string_view target);
+
+/// An empty text when every VARNMEM_LPTn_CHARSET that is set is known;
+/// otherwise a message for the user that names the variable.
+std::string CheckPortCharsets();
 
 }  // namespace varn::print
 

@@ -104,6 +104,8 @@ bool Printer::EnsureOpen(PrinterFault* fault) {
   } else {
     device_ = OpenFileDevice(target, false, std::move(name), fault);
   }
+  if (device_ && PortCharset(port_, target) == Charset::kUtf8)
+    device_ = ConvertToUtf8(std::move(device_));
   return device_ != nullptr;
 }
 

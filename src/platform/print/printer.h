@@ -8,9 +8,10 @@
 // row". Rows and columns start at 0.
 //
 // Until something else is chosen, and again after Close(), the printer is
-// LPT1 (see port_route.h for where the ports lead). A port is opened when the
-// first byte is printed, so choosing a port sends nothing by itself; a
-// printer file is created (emptied) when it is chosen.
+// LPT1 (see port_route.h for where the ports lead, and in which characters). A port is opened when
+// the first byte is printed, so choosing a port sends nothing by itself; a printer file is created
+// (emptied) when it is chosen; it receives the program's own bytes (code page 437), as the program
+// reads such files back.
 //
 // A failed write goes to the fault handler, which answers retry (the whole
 // operation is sent again, to whatever printer is chosen by then: a handler

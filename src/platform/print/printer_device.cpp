@@ -11,6 +11,8 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/sys/cp437.h"
+
 extern char** environ;
 
 namespace varn::print {
@@ -95,7 +97,32 @@ class CommandDevice : public PrinterDevice {
   std::FILE* errors_;
 };
 
+class Utf8Device : public PrinterDevice {
+ public:
+  explicit Utf8Device(std::unique_ptr<PrinterDevice> inner)
+      : PrinterDevice(inner->fault().device), inner_(std::move(inner)) {}
+
+  bool Write(std::string_view bytes) override {
+    if (inner_->Write(sys::Cp437TextToUtf8(bytes))) return true;
+    fault_ = inner_->fault();
+    return false;
+  }
+
+  bool Close() override {
+    if (inner_->Close()) return true;
+    fault_ = inner_->fault();
+    return false;
+  }
+
+ private:
+  std::unique_ptr<PrinterDevice> inner_;
+};
+
 }  // namespace
+
+std::unique_ptr<PrinterDevice> ConvertToUtf8(std::unique_ptr<PrinterDevice> device) {
+  return std::make_unique<Utf8Device>(std::move(device));
+}
 
 std::string PrinterFault::Message() const {
   std::string reason = detail;

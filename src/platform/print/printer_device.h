@@ -57,6 +57,12 @@ std::unique_ptr<PrinterDevice> OpenFileDevice(const std::string& host_path, bool
 std::unique_ptr<PrinterDevice> StartCommandDevice(const std::string& command, std::string name,
                                                   PrinterFault* fault);
 
+/// Passes everything on to `device` as UTF-8 (sys::Cp437TextToUtf8: control
+/// codes unchanged). The conversion happens here, below the print head, so
+/// the printer's row and column and every layout count the program's own
+/// one-byte characters. Faults are those of `device`.
+std::unique_ptr<PrinterDevice> ConvertToUtf8(std::unique_ptr<PrinterDevice> device);
+
 }  // namespace varn::print
 
 #endif  // VARN_PLATFORM_PRINT_PRINTER_DEVICE_H_

@@ -242,7 +242,19 @@ void WorkArea::PutNumber(int field, double value) {
   const FieldInfo& f = fields()[field];
   char buf[256];
   FormatNumberInto(value, f.len, f.dec, buf);
+  // A value too wide for the field comes back as asterisks; storing those
+  // would lose the value for good, so the write is refused instead.
+  if (!eof_ && f.len > 0 && buf[0] == '*') {
+    throw sys::RunError(sys::ErrorKind::kDatabase, "field numeric overflow", f.name, path());
+  }
   PutRaw(field, std::string_view(buf, f.len));
+}
+
+bool WorkArea::NumberFits(int field, double value) const {
+  const FieldInfo& f = fields()[field];
+  char buf[256];
+  FormatNumberInto(value, f.len, f.dec, buf);
+  return f.len > 0 && buf[0] != '*';
 }
 
 void WorkArea::PutDate(int field, int32_t jdn) {

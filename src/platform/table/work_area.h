@@ -106,10 +106,13 @@ class WorkArea {
 
   /// Replacements. In shared use the record or the file must be locked
   /// (RunError(kDatabase, "lock required") otherwise); at end of file they do
-  /// nothing. Text is cut or blank-padded to the field; numbers that do not
-  /// fit are stored as asterisks.
+  /// nothing. Text is cut or blank-padded to the field; a number that does
+  /// not fit raises RunError(kDatabase, "field numeric overflow") naming the
+  /// field (operation) and the table (subject), and nothing is written.
   void PutString(int field, std::string_view text);
   void PutNumber(int field, double value);
+  /// Whether PutNumber(field, value) would store `value` rather than overflow.
+  bool NumberFits(int field, double value) const;
   void PutDate(int field, int32_t jdn);
   void PutLogical(int field, bool value);
   void PutMemo(int field, std::string_view text);

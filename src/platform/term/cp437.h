@@ -1,23 +1,16 @@
-// Code page 437: the bytes the screen model stores, and their Unicode
-// look-alikes for a UTF-8 terminal and for screen dumps.
+// The code page 437 helpers under the names the screen code uses; they live
+// in sys/ so that printing can use the same table.
 #ifndef VARN_PLATFORM_TERM_CP437_H_
 #define VARN_PLATFORM_TERM_CP437_H_
 
-#include <string>
-#include <string_view>
+#include "platform/sys/cp437.h"
 
 namespace varn::term {
 
-/// The Unicode look-alike of a CP437 byte (control bytes show their classic glyphs).
-char32_t Cp437ToUnicode(unsigned char byte);
-/// Appends the UTF-8 form of a code point.
-void AppendUtf8(char32_t cp, std::string* out);
-/// CP437 bytes to UTF-8 text.
-std::string Cp437ToUtf8(std::string_view bytes);
-/// UTF-8 text to CP437 bytes, so screen texts can be written in source as
-/// their look-alikes ("▌ SELECT MEMBER ▌"). ASCII passes through; a character
-/// with no CP437 byte becomes '?'.
-std::string Utf8ToCp437(std::string_view utf8);
+using sys::AppendUtf8;
+using sys::Cp437ToUnicode;
+using sys::Cp437ToUtf8;
+using sys::Utf8ToCp437;
 
 }  // namespace varn::term
 

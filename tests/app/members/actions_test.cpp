@@ -111,6 +111,103 @@ TEST_F(PaymentTest, EscPostsNothing) {
   EXPECT_EQ(MemberDate("LASTDATE"), "01/15/95");
 }
 
+const char kTooLargeRow[] =
+    "     Amount too large for this member's totals; the payment was not posted!";
+
+// The tables' files, read from disk, for "nothing was written" checks.
+std::string TableBytes(const std::string& dir) {
+  std::string all;
+  for (const char* name : {"MEMBERS.DBF", "PAYMENTS.DBF", "MEMBERS.NTX", "PAYMENTS.NTX"}) {
+    std::ifstream in(dir + "/" + name, std::ios::binary);
+    all += std::string(std::istreambuf_iterator<char>(in), {}) + '|';
+  }
+  return all;
+}
+
+// BALANCE and PAYHIST are N 10.2: a payment that would push either past it
+// is refused before anything is written.
+TEST_F(PaymentTest, PaymentTooLargeForTheTotalsIsRefusedWhole) {
+  const struct {
+    const char* name;
+    const char* balance;
+    const char* payhist;
+    double amount;
+    bool posts;
+  } cases[] = {
+      {"new member, 999999.99", "0", "0", 999999.99, true},
+      {"new member, 1000000.00", "0", "0", 1000000, false},
+      {"history 9999999.98 + 0.01", "0", "9999999.98", 0.01, true},
+      {"history 9999999.98 + 0.02", "0", "9999999.98", 0.02, false},
+      {"balance 9999999.00, refund 1.00", "9999999", "0", -1, false},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fields f = SmithMember();
+    f[0].second = "T-" + std::to_string(n++);
+    f.insert(f.end(), {{"BALANCE", c.balance}, {"PAYHIST", c.payhist}});
+    AddRecord(s(), 1, f);
+    s().areas().Select(1);
+    const uint32_t payments = s().areas().Area(3)->RecCount();
+    const std::string before = TableBytes(dir());
+    keys().clear_tones();
+    s().con().ClearRect(term::Rect{24, 0, 24, 79});
+    EXPECT_EQ(PostPayment(s(), PaymentInput{c.amount, "", "", "", ""}, false), c.posts);
+    if (c.posts) {
+      EXPECT_EQ(s().areas().Area(3)->RecCount(), payments + 1);
+      EXPECT_DOUBLE_EQ(MemberNumber("BALANCE"), std::stod(c.balance) - c.amount);
+      EXPECT_DOUBLE_EQ(MemberNumber("PAYHIST"), std::stod(c.payhist) + c.amount);
+      continue;
+    }
+    EXPECT_EQ(Row(24), kTooLargeRow);
+    EXPECT_EQ(keys().tones(), (std::vector<term::HeadlessBackend::ToneRecord>{{2323, 2}}));
+    EXPECT_EQ(TableBytes(dir()), before);
+  }
+}
+
+// The amount field refuses such an amount too, and stays open.
+TEST_F(PaymentTest, AmountFieldRefusesAnAmountTheTotalsCannotTake) {
+  Fields f = SmithMember();
+  f.insert(f.end(), {{"BALANCE", "0"}});
+  AddRecord(s(), 1, f);
+  constexpr int kPeek = 0x7777;  // bound: looks at row 24 during the refusal
+  std::string seen;
+  s().con().keyboard().Bind(kPeek, [&](const term::WaitContext&) { seen = Row(24); });
+  const std::string before = TableBytes(dir());
+  keys().AddText("1000000");
+  keys().AddKeys({key::kPgDn, kPeek});
+  keys().AddTimeOut();
+  keys().AddText("500");
+  keys().AddKeys({key::kPgDn});
+  PaymentEntry(s());
+  EXPECT_EQ(seen, kTooLargeRow);
+  EXPECT_EQ(keys().tones(), (std::vector<term::HeadlessBackend::ToneRecord>{{2323, 2}}));
+  EXPECT_EQ(s().areas().Area(3)->RecCount(), 1u);
+  EXPECT_DOUBLE_EQ(MemberNumber("BALANCE"), -500);
+}
+
+// The check is made again under the member's lock, on the member as another
+// station left it after the form was read.
+TEST_F(PaymentTest, TotalsChangedElsewhereAfterEntryRefuseThePosting) {
+  AddRecord(s(), 1, SmithMember());
+  s().areas().Select(8);
+  s().areas().Use("MEMBERS", table::OpenOptions{}, "OTHERM");
+  table::WorkArea& other = s().areas().Current();
+  other.GoTop();
+  ASSERT_TRUE(other.LockRecord());
+  other.PutNumber(other.FieldIndex("PAYHIST"), 9999999.98);
+  other.Unlock();
+  s().areas().Select(1);
+  const std::string before = TableBytes(dir());
+  keys().AddTimeOut();
+  EXPECT_FALSE(PostPayment(s(), PaymentInput{0.02, "", "", "", ""}, true));
+  EXPECT_EQ(Row(24), kTooLargeRow);
+  EXPECT_EQ(TableBytes(dir()), before);
+  EXPECT_EQ(s().areas().Area(3)->RecCount(), 0u);
+  // The member was let go again.
+  EXPECT_TRUE(other.LockRecord());
+}
+
 TEST_F(PaymentTest, LastReceiptIsTheMembersLastPayment) {
   AddRecord(s(), 1, SmithMember());
   for (const char* p : {"4", "9", "6"}) {

@@ -135,6 +135,64 @@ TEST(PrinterTest, PortsGoWhereTheEnvironmentSays) {
   printer.Close();
 }
 
+// Text leaves in the port's characters: "García" and a box line as UTF-8
+// (C3 AD, E2 94 80) or as the program's own bytes (A1, C4). Control codes and
+// the print head's column are the same either way.
+TEST(PrinterTest, PortsSendUtf8OrCp437AsTheirCharsetSays) {
+  struct Case {
+    const char* target;
+    const char* charset;
+    const char* expected;
+  };
+  const std::string cp437 =
+      "\x1b"
+      "EGarc\xa1"
+      "a\r\n\xc4\xc4\f";
+  const std::string utf8 =
+      "\x1b"
+      "EGarc\xc3\xad"
+      "a\r\n\xe2\x94\x80\xe2\x94\x80\f";
+  const Case cases[] = {
+      {"|cat > out", "", utf8.c_str()},
+      {"out", "", cp437.c_str()},
+      {"|cat > out", "cp437", cp437.c_str()},
+      {"out", " UTF-8 ", utf8.c_str()},
+  };
+  for (const Case& c : cases) {
+    ScratchDir dir;
+    ScopedEnv target("VARNMEM_LPT2", c.target);
+    ScopedEnv charset("VARNMEM_LPT2_CHARSET", c.charset);
+    Printer printer;
+    printer.SelectPort(2);
+    printer.Place(0, 0,
+                  "\x1b"
+                  "EGarc\xa1"
+                  "a");
+    EXPECT_EQ(printer.col(), 8);
+    printer.Place(1, 0, "\xc4\xc4");
+    printer.Eject();
+    EXPECT_TRUE(printer.Close());
+    EXPECT_EQ(ScratchDir::Get("out"), c.expected) << c.target << " " << c.charset;
+  }
+  // A printer file the program chooses keeps its own bytes.
+  ScratchDir dir;
+  Printer printer;
+  printer.SelectFile("REPORT.TXT");
+  printer.Place(0, 0,
+                "Garc\xa1"
+                "a");
+  printer.Close();
+  EXPECT_EQ(ScratchDir::Get("REPORT.TXT"),
+            "Garc\xa1"
+            "a");
+}
+
+TEST(PrinterTest, UnknownCharsetIsNamed) {
+  EXPECT_EQ(CheckPortCharsets(), "");
+  ScopedEnv charset("VARNMEM_LPT3_CHARSET", "latin1");
+  EXPECT_EQ(CheckPortCharsets(), "VARNMEM_LPT3_CHARSET=latin1 is not known; use utf-8 or cp437");
+}
+
 TEST(PrinterTest, FailuresReachTheHandlerWhichRetriesSkipsRedirectsOrAbandons) {
   ScratchDir dir;
   std::vector<std::string> faults;

@@ -192,6 +192,34 @@ TEST(WorkAreaTest, SharedWriteNeedsLock) {
   EXPECT_EQ(area->GetString(0), "y         ");
 }
 
+// A number too wide for its field is refused whole: no asterisks on disk.
+TEST(WorkAreaTest, NumberTooWideRaisesOverflowAndWritesNothing) {
+  TempDir dir;
+  WorkArea::Create(dir / "t", PeopleFields(), kToday);
+  auto area = OpenArea(dir / "t");
+  Fill(*area, {"a"});
+  area->PutNumber(1, 99999.99);  // the widest N 8.2 takes
+  area->Commit();
+  const std::string before = ReadFile(dir / "t.DBF");
+  for (double bad : {100000.0, -10000.0, 1e300}) {
+    SCOPED_TRACE(bad);
+    EXPECT_FALSE(area->NumberFits(1, bad));
+    try {
+      area->PutNumber(1, bad);
+      ADD_FAILURE() << "no error";
+    } catch (const sys::RunError& e) {
+      EXPECT_EQ(e.kind(), sys::ErrorKind::kDatabase);
+      EXPECT_EQ(e.description(), "field numeric overflow");
+      EXPECT_EQ(e.operation(), "AMOUNT");
+      EXPECT_EQ(e.subject(), dir / "t.DBF");
+    }
+    area->Commit();
+    EXPECT_EQ(ReadFile(dir / "t.DBF"), before);
+    EXPECT_DOUBLE_EQ(area->GetNumber(1), 99999.99);
+  }
+  EXPECT_TRUE(area->NumberFits(1, -9999.99));
+}
+
 TEST(WorkAreaTest, BadFilesRaiseNamedErrorsAndStayUnchanged) {
   TempDir dir;
   WorkArea::Create(dir / "t", PeopleFields(), kToday);

@@ -1,8 +1,8 @@
-#include "platform/term/cp437.h"
+#include "platform/sys/cp437.h"
 
 #include <unordered_map>
 
-namespace varn::term {
+namespace varn::sys {
 
 namespace {
 constexpr char32_t kTable[256] = {
@@ -65,6 +65,19 @@ std::string Cp437ToUtf8(std::string_view bytes) {
   return out;
 }
 
+std::string Cp437TextToUtf8(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size() + bytes.size() / 8);
+  for (unsigned char b : bytes) {
+    if (b < 0x80) {
+      out.push_back(static_cast<char>(b));
+    } else {
+      AppendUtf8(kTable[b], &out);
+    }
+  }
+  return out;
+}
+
 std::string Utf8ToCp437(std::string_view utf8) {
   static const std::unordered_map<char32_t, char> kReverse = [] {
     std::unordered_map<char32_t, char> m;
@@ -93,4 +106,4 @@ std::string Utf8ToCp437(std::string_view utf8) {
   return out;
 }
 
-}  // namespace varn::term
+}  // namespace varn::sys
