@@ -13,6 +13,7 @@
 #include "app/errors/error_handler.h"
 #include "app/help/help.h"
 #include "app/members/members.h"
+#include "app/reports/report_screen.h"
 #include "app/reports/reports.h"
 #include "app/shell/helpers.h"
 #include "app/shell/settings.h"
@@ -85,6 +86,7 @@ int Program::Run() {
   LOGO(s_);
   RegisterShellFunctions(s_);
   RegisterIndexHooks(s_);
+  RegisterReportFunctions(s_);
   for (;;) {
     std::string failure;
     try {
