@@ -5,6 +5,7 @@
 #define VARN_APP_DATA_OPEN_H_
 
 #include <string>
+#include <vector>
 
 #include "app/shell/session.h"
 
@@ -14,6 +15,11 @@ namespace varn::app {
 /// with `tries` attempts (0 = no limit) and the count-down box between
 /// them. False at once when the table does not exist.
 bool USE_NET(Session& s, const std::string& table, bool exclusive = false, int tries = 5);
+/// Opens index files in the current work area as USE_NET opens a table: while
+/// another station holds one exclusively (it is rebuilding it), the same
+/// count-down box names that file, up to `tries` attempts. False (no index
+/// left open) when it is still held after them.
+bool OpenIndexesNet(Session& s, const std::vector<std::string>& files, int tries = 5);
 /// Opens the five tables of the member screens with their indexes and the
 /// member-to-notes relation; false (after its message) when one fails.
 bool FOPENDB(Session& s);

@@ -65,6 +65,14 @@ std::unique_ptr<IndexFile> IndexFile::Create(const std::string& path) {
   return file;
 }
 
+bool IndexFile::HeldElsewhere(const std::string& path) {
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool free = TakeOpenLock(fd, OpenLock::kExclusive, path);
+  close(fd);  // lets go of the probe's own lock
+  return !free;
+}
+
 IndexFile::~IndexFile() {
   if (map_) munmap(map_, kPageSize);
   close(fd_);
