@@ -1,9 +1,13 @@
 #include "platform/sys/range_lock.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/vfs.h>
 
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
 #include <thread>
 
 #include "platform/sys/error.h"
@@ -66,6 +70,47 @@ void AwaitRangeLock(int fd, off_t start, off_t length, bool write, LockWait* wai
   if (wait != nullptr) wait->End();
   if (!granted) {
     throw RunError(ErrorKind::kAbandoned, "lock wait abandoned", "lock", path);
+  }
+}
+
+bool TryOpenLock(int fd, bool exclusive, bool network) {
+  if (network) {
+    if (SetLock(fd, exclusive ? F_WRLCK : F_RDLCK, kOpenMarkOffset, 1) == 0) return true;
+    // A file open for reading only cannot carry a write lock: its exclusive
+    // use is a read mark, which still keeps out every writer.
+    return exclusive && errno == EBADF && SetLock(fd, F_RDLCK, kOpenMarkOffset, 1) == 0;
+  }
+  int rc;
+  do {
+    rc = flock(fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB);
+  } while (rc != 0 && errno == EINTR);
+  return rc == 0;
+}
+
+bool OnNetworkFileSystem(int fd) {
+  if (const char* forced = std::getenv("VARNMEM_NETWORK")) {
+    if (std::strcmp(forced, "1") == 0) return true;
+    if (std::strcmp(forced, "0") == 0) return false;
+  }
+  struct statfs fs;
+  if (fstatfs(fd, &fs) != 0) return false;
+  switch (static_cast<unsigned long>(fs.f_type)) {
+    case 0x6969:      // NFS
+    case 0x517B:      // SMB
+    case 0xFF534D42:  // CIFS
+    case 0xFE534D42:  // SMB2
+    case 0x65735546:  // FUSE (sshfs and other user-space network mounts)
+    case 0x73757245:  // Coda
+    case 0x5346414F:  // AFS
+    case 0x6B414653:  // kAFS
+    case 0x00C36400:  // Ceph
+    case 0x01021997:  // 9P
+    case 0x564C:      // NCP
+    case 0x7461636F:  // OCFS2
+    case 0x01161970:  // GFS2
+      return true;
+    default:
+      return false;
   }
 }
 

@@ -46,6 +46,22 @@ void AwaitRangeLock(int fd, off_t start, off_t length, bool write, LockWait* wai
 /// The pause before request `attempt` + 1 of a wait: half a millisecond,
 /// doubling up to 20 ms.
 std::chrono::microseconds BackOff(int attempt);
+/// Marks an open of a table's file as shared or exclusive without waiting;
+/// false when another open holds a conflicting mark. On a local disk the
+/// mark is a whole-file flock(), as xBase programs on Linux take it. With
+/// `network` it is a one-byte lock at kOpenMarkOffset (a read lock for a
+/// shared open, a write lock for an exclusive one), as xBase programs on
+/// other Unix systems take it: over NFS flock() is itself a whole-file byte
+/// lock, which would refuse every other machine's record and append locks.
+bool TryOpenLock(int fd, bool exclusive, bool network);
+inline constexpr off_t kOpenMarkOffset = 0x7FFFFFFF;
+
+/// Whether the file open on `fd` lives where memory mappings, cached sizes
+/// and reads without a lock are not coherent between machines: NFS, SMB/CIFS
+/// and other network or FUSE file systems. VARNMEM_NETWORK=1 or 0 in the
+/// environment decides instead of the detection.
+bool OnNetworkFileSystem(int fd);
+
 /// Releases [start, start + length) held through this descriptor.
 void RangeUnlock(int fd, off_t start, off_t length);
 

@@ -82,7 +82,8 @@ std::unique_ptr<DbfFile> DbfFile::Open(const std::string& path, const OpenOption
   f->lock_wait_ = options.lock_wait;
   f->fd_ = OpenFile(path, options.read_only ? O_RDONLY : O_RDWR, &f->read_only_);
   if (f->fd_ < 0) throw sys::RunError(sys::ErrorKind::kOpen, "open error", "open", path, errno);
-  if (!TryOpenLock(f->fd_, options.exclusive)) {
+  f->network_ = OnNetworkFileSystem(f->fd_);
+  if (!TryOpenLock(f->fd_, options.exclusive, f->network_)) {
     if (net_error) *net_error = true;
     return nullptr;
   }
@@ -191,7 +192,9 @@ uint32_t DbfFile::RecordCount(bool refresh) {
 bool DbfFile::ReadRecord(uint32_t n, char* buf) {
   if (n == 0) return false;
   if (n > count_ && RecordCount(true) < n) return false;
-  if (const char* p = MappedRecord(n)) {
+  // Another machine's write need not show in a mapping of a network file:
+  // there every record is read with a read call.
+  if (const char* p = network_ ? nullptr : MappedRecord(n)) {
     std::memcpy(buf, p, record_length_);
     return true;
   }

@@ -78,6 +78,9 @@ class DbfFile {
   bool read_only() const { return read_only_; }
   int fd() const { return fd_; }
   LockWait* lock_wait() const { return lock_wait_; }
+  /// On a network file system (see sys::OnNetworkFileSystem): records are
+  /// read with read calls, never through a mapping.
+  bool network() const { return network_; }
 
   /// Records in the table. In shared use `refresh` re-derives it from the
   /// file length, so appends of other stations become visible.
@@ -135,6 +138,7 @@ class DbfFile {
   bool read_only_ = false;
   bool changed_ = false;
   LockWait* lock_wait_ = nullptr;
+  bool network_ = false;
   int32_t today_ = 0;
   uint8_t version_ = 0x03;
   uint32_t header_length_ = 0;
@@ -142,7 +146,7 @@ class DbfFile {
   uint32_t count_ = 0;
   bool has_memo_field_ = false;
   std::vector<FieldInfo> fields_;
-  // The file mapped shared and read-only. Records are read from it: the
+  // The file mapped shared and read-only (on a local disk). Records are read from it: the
   // mapping shows the file's pages themselves, so a record another station
   // has just written is seen exactly as a read call would see it, without
   // the call. It reaches past the end of the file to leave room for

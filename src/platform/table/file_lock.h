@@ -1,7 +1,8 @@
 // Whole-file open modes and byte-range locks, as other xBase programs on
 // Linux take them.
 //
-// A shared or exclusive open is a whole-file flock() on every file of a table.
+// A shared or exclusive open is a whole-file flock() on every file of a table
+// (on a network file system a byte lock instead; see sys::TryOpenLock).
 // Record, file, append and index locks are byte-range locks far beyond the
 // data (nobody reads those bytes; the lock is the message). They are taken as
 // open-file-description locks: they conflict with the classic POSIX locks of
@@ -48,11 +49,10 @@ inline constexpr off_t kIndexLockOffset = 1000000000;
 
 using sys::AwaitRangeLock;
 using sys::LockWait;
+using sys::OnNetworkFileSystem;
 using sys::RangeUnlock;
+using sys::TryOpenLock;
 using sys::TryRangeLock;
-
-/// flock() without waiting; false when another open holds a conflicting mode.
-bool TryOpenLock(int fd, bool exclusive);
 
 /// Holds a write lock on one byte (awaited through `wait`) for the lifetime
 /// of the object: the append lock of a table, the write lock of a memo file.

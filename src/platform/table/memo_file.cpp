@@ -45,7 +45,7 @@ std::unique_ptr<MemoFile> MemoFile::Open(const std::string& path, const OpenOpti
   m->lock_wait_ = options.lock_wait;
   m->fd_ = OpenFile(path, options.read_only ? O_RDONLY : O_RDWR, &m->read_only_);
   if (m->fd_ < 0) throw sys::RunError(sys::ErrorKind::kOpen, "open error", "open", path, errno);
-  if (!TryOpenLock(m->fd_, options.exclusive)) {
+  if (!TryOpenLock(m->fd_, options.exclusive, OnNetworkFileSystem(m->fd_))) {
     if (net_error) *net_error = true;
     return nullptr;
   }

@@ -1,9 +1,12 @@
 // Two opens of one table behave like two stations, inside one process and
 // across processes.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <set>
 
 #include "platform/sys/date.h"
@@ -75,6 +78,47 @@ TEST_F(SharingTest, ExclusiveAndSharedOpensExcludeEachOther) {
               return Use(path, false, &n) == nullptr && n ? 0 : 1;
             }),
             0);
+}
+
+// In network mode a shared open is marked by a read lock on byte 0x7FFFFFFF
+// of each file, as xBase programs on other Unix systems mark it, and takes
+// no flock(): over NFS that would be a whole-file byte lock refusing every
+// other machine's record locks. Opens still exclude each other.
+TEST_F(SharingTest, NetworkModeMarksOpensWithTheByteLock) {
+  const char* before = std::getenv("VARNMEM_NETWORK");
+  const std::string saved = before ? before : "";
+  for (const char* mode : {"1", "0"}) {
+    SCOPED_TRACE(mode);
+    setenv("VARNMEM_NETWORK", mode, 1);
+    const bool network = std::string(mode) == "1";
+    bool net = false;
+    auto shared = Use(dir_ / "t", false, &net);
+    ASSERT_TRUE(shared);
+    for (const char* file : {"t.DBF", "t.DBT"}) {
+      std::string path = dir_ / file;
+      EXPECT_EQ(InChild([&] {
+                  int fd = open(path.c_str(), O_RDWR);
+                  const bool flocked = flock(fd, LOCK_EX | LOCK_NB) != 0;
+                  struct flock probe = {};
+                  probe.l_type = F_WRLCK;
+                  probe.l_whence = SEEK_SET;
+                  probe.l_start = 0x7FFFFFFF;
+                  probe.l_len = 1;
+                  fcntl(fd, F_GETLK, &probe);
+                  const bool marked = probe.l_type == F_RDLCK;
+                  return flocked != network && marked == network ? 0 : 1;
+                }),
+                0)
+          << file;
+    }
+    EXPECT_EQ(Use(dir_ / "t", true, &net), nullptr);
+    EXPECT_TRUE(net);
+  }
+  if (before) {
+    setenv("VARNMEM_NETWORK", saved.c_str(), 1);
+  } else {
+    unsetenv("VARNMEM_NETWORK");
+  }
 }
 
 TEST_F(SharingTest, RecordLockRefusedUntilUnlockAndChangeSeen) {

@@ -36,7 +36,9 @@ std::unique_ptr<Index> Index::Open(const std::string& path, const OpenOptions& o
   index->end_ = uint32_t(index->file_size_ / kPageSize * kPageSize);
   index->end_known_ = true;
   index->Page(index->header_.root);  // a broken root is reported at open
-  if (options.shared) {
+  // A mapping need not show another machine's writes to a network file:
+  // there the header is read under the lock, and every read takes it.
+  if (options.shared && !index->file_->network()) {
     index->header_view_ = index->file_->MapHeader();
     if (options.lock_free_reads) index->header_map_ = index->header_view_;
   }

@@ -46,7 +46,9 @@ struct OpenOptions {
   /// A move that meets an uncached page takes the lock there and goes on
   /// when the counter is still the same (the pages it used are then still
   /// the committed tree), or starts again under the lock. Saves the two lock
-  /// system calls that dominate a cached seek; off unless asked for.
+  /// system calls that dominate a cached seek; off unless asked for, and
+  /// always off on a network file system, whose mapping of the header need
+  /// not show another machine's commit.
   bool lock_free_reads = false;
   /// Paces the waits for the index lock (nullptr: quietly until granted).
   /// Must outlive the index.

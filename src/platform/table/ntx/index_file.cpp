@@ -1,7 +1,6 @@
 #include "platform/table/ntx/index_file.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,17 +22,9 @@ namespace {
 }
 
 // false when another open holds a conflicting lock.
-bool TakeOpenLock(int fd, IndexFile::OpenLock lock, const std::string& path) {
+bool TakeOpenLock(int fd, IndexFile::OpenLock lock, bool network) {
   if (lock == IndexFile::OpenLock::kNone) return true;
-  int op = (lock == IndexFile::OpenLock::kShared ? LOCK_SH : LOCK_EX) | LOCK_NB;
-  while (flock(fd, op) != 0) {
-    if (errno == EINTR) continue;
-    if (errno == EWOULDBLOCK) return false;
-    int err = errno;
-    close(fd);
-    throw RunError(ErrorKind::kOpen, "open error", {}, path, err);
-  }
-  return true;
+  return sys::TryOpenLock(fd, lock == IndexFile::OpenLock::kExclusive, network);
 }
 
 }  // namespace
@@ -42,12 +33,14 @@ std::unique_ptr<IndexFile> IndexFile::Open(const std::string& path, bool read_on
                                            sys::LockWait* wait) {
   int fd = open(path.c_str(), (read_only ? O_RDONLY : O_RDWR) | O_CLOEXEC);
   if (fd < 0) throw RunError(ErrorKind::kOpen, "open error", {}, path, errno);
-  if (!TakeOpenLock(fd, lock, path)) {
+  const bool network = sys::OnNetworkFileSystem(fd);
+  if (!TakeOpenLock(fd, lock, network)) {
     close(fd);
     return nullptr;
   }
   std::unique_ptr<IndexFile> file(new IndexFile(fd, path, read_only));
   file->wait_ = wait;
+  file->network_ = network;
   return file;
 }
 
@@ -56,11 +49,13 @@ std::unique_ptr<IndexFile> IndexFile::Create(const std::string& path) {
   // the exclusive lock says it is ours.
   int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
   if (fd < 0) throw RunError(ErrorKind::kOpen, "create error", {}, path, errno);
-  if (!TakeOpenLock(fd, OpenLock::kExclusive, path)) {
+  const bool network = sys::OnNetworkFileSystem(fd);
+  if (!TakeOpenLock(fd, OpenLock::kExclusive, network)) {
     close(fd);
     return nullptr;
   }
   std::unique_ptr<IndexFile> file(new IndexFile(fd, path, false));
+  file->network_ = network;
   file->Truncate(0);
   return file;
 }

@@ -2,7 +2,8 @@
 // lock and the index lock byte.
 //
 // Locks: an open takes flock(LOCK_SH) for shared use or flock(LOCK_EX) for
-// exclusive use, without waiting, as other xBase tools on Linux do. Readers
+// exclusive use, without waiting, as other xBase tools on Linux do (on a
+// network file system a byte lock instead, see sys::TryOpenLock). Readers
 // and writers of a shared index take one byte at offset 1,000,000,000 as a
 // read or write lock, asking again after pauses while another holds it. Those byte locks are
 // open-file- description locks, so they belong to this open, not to the process: two opens in one
@@ -46,6 +47,9 @@ class IndexFile {
 
   const std::string& path() const { return path_; }
   bool read_only() const { return read_only_; }
+  /// On a network file system (sys::OnNetworkFileSystem): the header must
+  /// be read, not looked at through a mapping, and reads need the lock.
+  bool network() const { return network_; }
 
   /// Reads exactly `size` bytes; false when the file ends first. Throws on
   /// I/O errors.
@@ -75,6 +79,7 @@ class IndexFile {
   std::string path_;
   bool read_only_;
   sys::LockWait* wait_ = nullptr;
+  bool network_ = false;
   void* map_ = nullptr;
 };
 

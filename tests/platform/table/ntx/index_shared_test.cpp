@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <set>
 #include <thread>
@@ -119,6 +120,9 @@ INSTANTIATE_TEST_SUITE_P(LockFreeReads, NtxStationsTest, ::testing::Bool());
 // right at that moment, over and over, with the reader's cache so small that
 // its moves keep meeting missing pages.
 TEST(NtxSharedTest, LockFreeMoveStartsAgainAfterAChangeAtItsPageMiss) {
+  const char* network = std::getenv("VARNMEM_NETWORK");
+  if (network != nullptr && std::string(network) == "1")
+    GTEST_SKIP() << "network mode reads only under the lock";
   varn::testing::ScratchDir dir;
   const uint32_t kCount = 150;
   std::set<Entry> model;
