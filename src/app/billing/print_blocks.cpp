@@ -79,9 +79,15 @@ std::string Rule() {
   return r;
 }
 
-std::string CityLine(const MemberInfo& m, int width) {
+std::string CityLine(const MemberInfo& m, int width, StateText state) {
   std::string line = Trim(m.city);
-  if (!(Blank(m.state) && Blank(m.zip))) line += ", " + Trim(m.state);
+  const bool comma = !(Blank(m.state) && Blank(m.zip));
+  if (comma) line += ", ";
+  if (state == StateText::kAsStored) {
+    line += m.state;
+  } else if (comma) {
+    line += Trim(m.state);
+  }
   line += " " + m.zip;
   return line.substr(0, static_cast<size_t>(width));
 }

@@ -32,9 +32,14 @@ MemberInfo ReadMember(const table::WorkArea& area);
 /// The member under alias A; an empty MemberInfo when area 1 holds no table.
 MemberInfo CurrentMember(Session& s);
 
-/// Trimmed CITY, then ", " + trimmed STATE unless STATE and ZIP are both
-/// blank, then " " + ZIP as stored; cut to `width`.
-std::string CityLine(const MemberInfo& m, int width);
+/// How the city line shows STATE: trimmed (the printed pages of one member)
+/// or as stored, two characters (the member lists, whose columns line up).
+enum class StateText { kTrimmed, kAsStored };
+
+/// Trimmed CITY, then ", " unless STATE and ZIP are both blank, then STATE
+/// (trimmed, and only after the comma; or as stored), then " " + ZIP as
+/// stored; cut to `width`.
+std::string CityLine(const MemberInfo& m, int width, StateText state = StateText::kTrimmed);
 
 /// Trims blanks on both sides / on the right.
 std::string Trim(std::string_view text);

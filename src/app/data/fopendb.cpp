@@ -14,14 +14,14 @@
 
 namespace varn::app {
 
-namespace {
-
-bool OpenFailed(Session& s, const char* table_file) {
-  ShowFailure(s, std::string("Sorry, but I could not open the database:  ") + table_file + "!",
+bool OpenFailedMessage(Session& s, std::string_view table_file) {
+  ShowFailure(s, "Sorry, but I could not open the database:  " + std::string(table_file) + "!",
               {{2323, 1}, {4323, 1}, {3323, 1}, {1323, 1}, {2323, 3}});
   s.UseColour("WHITE");
   return false;
 }
+
+namespace {
 
 // Opens a table shared in `area` with its index list (order 1 controlling,
 // on the first record of that order).
@@ -52,7 +52,7 @@ bool FOPENDB(Session& s) {
   table::WorkAreas& areas = s.areas();
 
   if (!OpenWithIndexes(s, WorkAreaNo::kInvoices, dir + "MINVOICE", GroupIndexes(dir, "MINVOICE"))) {
-    return OpenFailed(s, "MINVOICE.DBF");
+    return OpenFailedMessage(s, "MINVOICE.DBF");
   }
 
   // The customer table belongs to a companion data set and may be absent,
@@ -75,19 +75,21 @@ bool FOPENDB(Session& s) {
   // sought in vain: refuse it, but leave it open for the caller to see.
   areas.Select(WorkAreaNo::kPayments);
   if (!USE_NET(s, dir + "payments") || !sys::FileExists(dir + "payments.ntx")) {
-    return OpenFailed(s, "PAYMENTS.DBF");
+    return OpenFailedMessage(s, "PAYMENTS.DBF");
   }
-  if (!OpenIndexesNet(s, GroupIndexes(dir, "PAYMENTS"))) return OpenFailed(s, "PAYMENTS.DBF");
+  if (!OpenIndexesNet(s, GroupIndexes(dir, "PAYMENTS")))
+    return OpenFailedMessage(s, "PAYMENTS.DBF");
 
   areas.Select(WorkAreaNo::kNotes);
   if (!USE_NET(s, dir + "MEMBMEMO") || !sys::FileExists(dir + "membmemo.ntx")) {
-    return OpenFailed(s, "MEMBMEMO.DBF");
+    return OpenFailedMessage(s, "MEMBMEMO.DBF");
   }
-  if (!OpenIndexesNet(s, GroupIndexes(dir, "MEMBMEMO"))) return OpenFailed(s, "MEMBMEMO.DBF");
+  if (!OpenIndexesNet(s, GroupIndexes(dir, "MEMBMEMO")))
+    return OpenFailedMessage(s, "MEMBMEMO.DBF");
 
   if (!OpenWithIndexes(s, WorkAreaNo::kMembers, dir + "members.dbf",
                        GroupIndexes(dir, "MEMBERS"))) {
-    return OpenFailed(s, "MEMBERS.DBF");
+    return OpenFailedMessage(s, "MEMBERS.DBF");
   }
   areas.Select(WorkAreaNo::kMembers);
   areas.ClearRelations();

@@ -5,6 +5,7 @@
 #define VARN_APP_DATA_OPEN_H_
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/shell/session.h"
@@ -20,6 +21,10 @@ bool USE_NET(Session& s, const std::string& table, bool exclusive = false, int t
 /// count-down box names that file, up to `tries` attempts. False (no index
 /// left open) when it is still held after them.
 bool OpenIndexesNet(Session& s, const std::vector<std::string>& files, int tries = 5);
+/// The failed-open message: "Sorry, but I could not open the database:  "
+/// + `table_file` + "!" on row 24 with its tones, the type-ahead emptied and
+/// a wait of up to 3 seconds. Returns false, for `return OpenFailed...`.
+bool OpenFailedMessage(Session& s, std::string_view table_file);
 /// Opens the five tables of the member screens with their indexes and the
 /// member-to-notes relation; false (after its message) when one fails.
 bool FOPENDB(Session& s);

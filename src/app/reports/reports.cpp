@@ -1,16 +1,134 @@
 #include "app/reports/reports.h"
 
+#include <string>
+#include <vector>
+
 #include "app/base/message_row.h"
+#include "app/reports/member_lists.h"
+#include "app/reports/pdriver.h"
+#include "app/reports/report_kit.h"
 #include "app/shell/helpers.h"
+#include "app/shell/settings.h"
+#include "platform/sys/error.h"
+#include "platform/term/cp437.h"
+#include "platform/term/keys.h"
+#include "platform/ui/pick_list.h"
 
 namespace varn::app {
+namespace {
 
-// The report menu is not part of this version yet: say so plainly on the
-// message row long enough to be read, then go back to the main menu.
+void NotAvailable(Session& s) {
+  s.UseColour("WHITE");
+  SayMessageCentred(s, "This entry is not available in this version");
+  s.con().WaitKey(3);
+}
+
+void PrinterSetup(Session& s) {
+  s.SetText("XPSTRING", "");
+  PDRIVER(s);
+}
+
+struct ReportEntry {
+  const char* label;
+  void (*run)(Session&);
+};
+
+// The menu in its order; entries of later versions say so when chosen.
+constexpr ReportEntry kEntries[] = {
+    {"Printer Setup", PrinterSetup},
+    {"Members List #1", MEMLIST1},
+    {"Members List #2", MEMLIST2},
+    {"Members Expanded #1", MEMEXPD1},
+    {"Members Expanded #2", MEMEXPD2},
+    {"Members Expanded #3", MEMEXPD3},
+    {"Ageing", NotAvailable},
+    {"Notes (Member)", NotAvailable},
+    {"Dump (Complete Data)", NotAvailable},
+    {"Receipts Statements", NotAvailable},
+    {"Folder Labels", NotAvailable},
+    {"Labels (Standard)", NotAvailable},
+    {"Big Labels", NotAvailable},
+    {"Payments", NotAvailable},
+    {"Form Letters", NotAvailable},
+    {"Browse Invoices", NotAvailable},
+    {"Invoices", NotAvailable},
+    {"Config Status", NotAvailable},
+    {"View Reports On Screen", NotAvailable},
+};
+
+void DrawMenu(Session& s) {
+  term::Console& con = s.con();
+  s.UseColour("RED");
+  con.Say(0, 43, "REPORTS");
+  s.UseColour("BLUE");
+  const term::Rect box{1, 0, 23, 24};
+  con.ClearRect(box);
+  con.Frame(box, term::FrameStyle::kDouble);
+  std::string rule;
+  for (int i = 0; i < 23; ++i) rule += "─";
+  const std::string divider = term::Utf8ToCp437("╟" + rule + "╢");
+  con.Say(3, 0, divider);
+  con.Say(21, 0, divider);
+  s.UseColour("INVERSE");
+  con.Say(2, 1, "VARN MEMBERSHIP REPORTS");
+  s.UseColour("INVERSE1");
+  con.Say(22, 1, "     SELECT REPORT     ");
+}
+
+void StatusLine(Session& s) {
+  term::Console& con = s.con();
+  s.UseColour("GREEN");
+  con.Say(24, 1, "Esc (Exit)   Enter/Return (Select Report Option)");
+  s.UseColour("WHITE");
+  con.Say(24, 1, "Esc");
+  con.Say(24, 14, "Enter/Return");
+}
+
+// Whatever an entry did, the menu goes on from a known state: its screen,
+// no tables, the default printer, output on the screen.
+void AfterEntry(Session& s, const term::SavedRegion& screen) {
+  s.con().Restore(screen);
+  s.areas().CloseAll();
+  s.out().set_route(print::Route::kScreen);
+  s.out().set_console(true);
+  try {
+    s.out().printer().Close();
+  } catch (const sys::RunError&) {
+    // The entry's own job has reported its printer fault already.
+  }
+  s.con().keyboard().Push(term::key::kDown);
+}
+
+}  // namespace
+
 void REPORTS(Session& s) {
   VARN_PROC(s, "REPORTS");
-  SayMessageCentred(s, "This menu is not available in this version");
-  s.con().WaitKey(3);
+  term::Console& con = s.con();
+  LoadVars(s, DataSettingsFile(s));
+  DrawMenu(s);
+  s.SetText("XSTRING", kRefusedEndings);
+  s.SetText("XPSTRING", "");
+  const term::SavedRegion menu_area = con.Save(term::Rect{1, 0, 23, 30});
+
+  ui::PickListOptions list;
+  list.rect = term::Rect{4, 2, 20, 23};
+  for (const ReportEntry& e : kEntries) list.entries.push_back(e.label);
+  for (;;) {
+    con.Restore(menu_area);
+    StatusLine(s);
+    const term::SavedRegion screen = con.SaveAll();
+    con.ShowCursor(false);
+    s.UseColour("WHITE");
+    const int choice = ui::PickList(con, list);
+    if (choice == 0) break;
+    list.start = choice;
+    kEntries[choice - 1].run(s);
+    AfterEntry(s, screen);
+  }
+  s.UseColour("WHITE");
+  con.Say(0, 43, "       ");
+  con.Restore(menu_area);
+  ClearMessageRow(s);
 }
 
 }  // namespace varn::app

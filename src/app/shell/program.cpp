@@ -12,6 +12,7 @@
 #include "app/errors/error_handler.h"
 #include "app/help/help.h"
 #include "app/members/members.h"
+#include "app/reports/report_screen.h"
 #include "app/reports/reports.h"
 #include "app/shell/helpers.h"
 #include "app/shell/settings.h"
@@ -77,6 +78,7 @@ int Program::Run() {
   LOGO(s_);
   RegisterShellFunctions(s_);
   RegisterIndexHooks(s_);
+  RegisterReportFunctions(s_);
   // Every error that unwinds comes back here and the start begins again:
   // a start that failed for a passing reason (another station's rebuild, a
   // table held for a moment) comes back by itself. Only F_EXIT and the

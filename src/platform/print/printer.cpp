@@ -66,6 +66,7 @@ bool Printer::SelectByName(std::string_view name) {
 }
 
 bool Printer::Close() {
+  buffered_ = false;
   bool ok = EndJob();
   port_ = 1;
   file_.clear();
@@ -78,6 +79,7 @@ std::string Printer::selection() const {
 }
 
 bool Printer::EndJob() {
+  Flush();
   if (!device_) return true;
   std::unique_ptr<PrinterDevice> device = std::move(device_);
   if (device->Close()) return true;
@@ -110,6 +112,29 @@ bool Printer::EnsureOpen(PrinterFault* fault) {
 }
 
 void Printer::Emit(const std::string& bytes, int row, int col) {
+  if (buffered_) {
+    pending_ += bytes;
+    if (pending_.size() >= kBufferBytes) Flush();
+  } else {
+    Send(bytes);
+  }
+  row_ = row;
+  col_ = col;
+}
+
+void Printer::set_buffered(bool on) {
+  if (!on) Flush();
+  buffered_ = on;
+}
+
+void Printer::Flush() {
+  if (pending_.empty()) return;
+  std::string bytes;
+  bytes.swap(pending_);
+  Send(bytes);
+}
+
+void Printer::Send(const std::string& bytes) {
   // Nothing to send must not open a port: an empty job would still come out
   // of the printer as a blank sheet.
   for (bool done = bytes.empty(); !done;) {
@@ -132,8 +157,6 @@ void Printer::Emit(const std::string& bytes, int row, int col) {
                           fault.os_error);
     }
   }
-  row_ = row;
-  col_ = col;
 }
 
 void Printer::Place(int row, int col, std::string_view text) {

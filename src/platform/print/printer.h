@@ -85,10 +85,25 @@ class Printer {
   /// Sets the row and column without printing anything.
   void SetPosition(int row, int col);
 
+  // --- Buffering. A long report would otherwise be one write per placed
+  // text. While buffered, output collects in memory and goes out in large
+  // writes: whenever kBufferBytes have gathered, at Flush() and when the job
+  // ends. Faults come to light at those points and reach the handler as
+  // always; a retry sends the whole buffer again.
+
+  static constexpr size_t kBufferBytes = 64 * 1024;
+  /// Switching buffering off flushes first. Close() switches it off.
+  void set_buffered(bool on);
+  bool buffered() const { return buffered_; }
+  /// Sends what the buffer holds.
+  void Flush();
+
  private:
   // Sends one operation's bytes, consulting the handler on failure, then
   // moves the head to (row, col).
   void Emit(const std::string& bytes, int row, int col);
+  // Sends bytes now, consulting the handler on failure.
+  void Send(const std::string& bytes);
   bool EnsureOpen(PrinterFault* fault);
   bool EndJob();
 
@@ -99,6 +114,8 @@ class Printer {
   PrinterFaultHandler handler_;
   int row_ = 0;
   int col_ = 0;
+  bool buffered_ = false;
+  std::string pending_;  // buffered bytes not yet sent
 };
 
 }  // namespace varn::print

@@ -105,7 +105,7 @@ TEST_F(FopendbTest, IndexHeldByAnotherStationIsWaitedFor) {
   for (const bool let_go : {true, false}) {
     SCOPED_TRACE(let_go ? "let go after two attempts" : "held throughout");
     NewSession();
-    auto held = ntx::IndexFile::Open("MEMBERS.NTX", true, ntx::IndexFile::OpenLock::kExclusive);
+    auto held = ntx::IndexFile::Open("MEMBERS.NTX", false, ntx::IndexFile::OpenLock::kExclusive);
     ASSERT_NE(held, nullptr);
     constexpr int kPeek = 0x7777;  // bound: looks at the box during each pause
     std::vector<std::string> boxes;

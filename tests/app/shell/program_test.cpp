@@ -104,11 +104,11 @@ TEST_F(ProgramTest, SignOnComesFirstThenTheItemOpensByItself) {
   // Item 2 asks for a name first; Esc leaves nobody signed on, bar on 2.
   keys().AddKeys({'2', key::kEsc, kSnapshotKey});
   // Item 2 again: an empty name is refused, a name signs on, and the item
-  // opens without a second key (its message wait times out).
+  // opens without a second key (Esc leaves the report menu).
   keys().AddKeys({'2', key::kEnter});
   keys().AddText("Joe");
   keys().AddKeys({kSnapshotKey, key::kEnter});
-  keys().AddTimeOut();
+  keys().AddKey(key::kEsc);
   ExitKeys();
   EXPECT_EQ(Run(), 0);
   ASSERT_EQ(snapshots_.size(), 2u);

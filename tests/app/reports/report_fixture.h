@@ -1,0 +1,99 @@
+// The first-run data in a scratch directory with the report functions
+// registered, members added through the six member indexes, and the key
+// scripts of the report options dialog.
+#ifndef VARN_TESTS_APP_REPORTS_REPORT_FIXTURE_H_
+#define VARN_TESTS_APP_REPORTS_REPORT_FIXTURE_H_
+
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/app_fixture.h"
+#include "app/data/allhere.h"
+#include "app/members/member_tables.h"
+#include "app/reports/report_kit.h"
+#include "app/reports/report_screen.h"
+#include "app/shell/settings.h"
+#include "platform/term/cp437.h"
+#include "platform/term/keys.h"
+
+namespace varn::app::testing {
+
+class ReportTest : public AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    SetDefaultSettings(s());
+    COLORSET(s(), false);
+    ALLHERE(s());
+    s().areas().CloseAll();
+    s().con().keyboard().Clear();  // the first run queues its menu choice
+    RegisterReportFunctions(s());
+    s().SetText("D_NAME", "CITY CLUB");
+    s().SetText("XSTRING", kRefusedEndings);
+    s().SetText("XPSTRING", "");
+  }
+
+  /// Appends members (through all six indexes), then closes the table.
+  void AddMembers(const std::vector<Fields>& members) {
+    ASSERT_TRUE(OpenMembersForReport(s()));
+    for (const Fields& m : members) AddRecord(s(), 1, m);
+    s().areas().CloseAll();
+  }
+  /// A member with the codes given; the other fields blank.
+  static Fields Member(const std::string& number, const std::string& name,
+                       const std::string& group = "", const std::string& type = "",
+                       const std::string& cls = "") {
+    return {{"MEMBER", number}, {"NAME", name}, {"GROUP", group},
+            {"TYPE", type},     {"CLASS", cls}, {"ACTIVE", "T"}};
+  }
+
+  /// Keys of the options dialog: sort entry (1-based), the three filters
+  /// ("" = N, else Y and the code), lines per page ("" keeps it) and the
+  /// output file ("" = printer).
+  void Dialog(int order, const std::string& group, const std::string& type, const std::string& cls,
+              const std::string& lines, const std::string& file,
+              const std::vector<int>& extra = {}) {
+    for (int i = 1; i < order; ++i) keys().AddKey(term::key::kDown);
+    keys().AddKey(term::key::kEnter);
+    for (const std::string* code : {&group, &type, &cls}) {
+      if (code->empty()) {
+        keys().AddKey('N');
+      } else {
+        keys().AddKeys({'Y', term::key::kCtrlY});
+        keys().AddText(*code);
+        keys().AddKey(term::key::kEnter);
+      }
+    }
+    keys().AddText(lines);
+    keys().AddKey(term::key::kEnter);
+    for (int k : extra) keys().AddKey(k);
+    if (file.empty()) {
+      keys().AddKey('Y');
+    } else {
+      keys().AddKeys({'N', term::key::kCtrlY});
+      keys().AddText(file);
+      keys().AddKey(term::key::kEnter);
+    }
+  }
+  /// Runs `f` when the key script reaches the spare key code `k`.
+  void OnKey(int k, std::function<void()> f) {
+    s().con().keyboard().Bind(k, [f](const term::WaitContext&) { f(); });
+  }
+  /// `n` screen columns from (row, col), as UTF-8.
+  std::string Cells(int row, int col, int n) {
+    return term::Cp437ToUtf8(s().con().screen().RowText(row).substr(col, n));
+  }
+  std::string Slurp(const std::string& name) {
+    std::ifstream in(Path(name), std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  }
+};
+
+}  // namespace varn::app::testing
+
+#endif  // VARN_TESTS_APP_REPORTS_REPORT_FIXTURE_H_
