@@ -165,10 +165,24 @@ void DbfFile::ParseHeader(off_t file_size) {
     fields_.push_back(std::move(f));
   }
   if (fields_.empty()) Corrupt("no fields");
+  // The descriptors, the 0x0D and at most one filler byte: any other length
+  // would shift every field of every record.
+  const uint32_t descriptors_end = 32 * static_cast<uint32_t>(fields_.size() + 1);
+  if (header_length_ != descriptors_end + 1 && header_length_ != descriptors_end + 2)
+    Corrupt("header length does not match the fields");
+  if (desc.size() < descriptors_end - 31 || desc[descriptors_end - 32] != 0x0D)
+    Corrupt("no end of the field list");
   record_length_ = offset;
   if (Get16(h + 10) != record_length_) Corrupt("record length does not match the fields");
   count_ = CountFromSize();
   if (stated_count > count_) Corrupt("record count past the end of the file");
+  if (count_ > 0) {
+    // A live record starts with a blank and a deleted one with '*'; a
+    // table whose first record starts otherwise is read at the wrong place.
+    char flag = 0;
+    ReadAt(fd_, &flag, 1, header_length_, path_);
+    if (flag != ' ' && flag != '*') Corrupt("record 1 does not start with a deletion flag");
+  }
 }
 
 uint32_t DbfFile::CountFromSize() const {

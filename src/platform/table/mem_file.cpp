@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/sys/date.h"
 #include "platform/sys/error.h"
 #include "platform/table/file_io.h"
 #include "platform/table/whole_file.h"
@@ -27,6 +28,16 @@ double GetDouble(const char* p) {
   double v;
   std::memcpy(&v, p, 8);
   return v;
+}
+
+// A stored day number inside the calendar (years 1 to 9999), else the
+// empty date, as an invalid date in a table reads. Checked before the
+// conversion: a double out of the int range (or not a number at all) has
+// no defined conversion.
+int32_t DateFromStored(double day) {
+  static const double kFirst = sys::DayNumber(1, 1, 1), kLast = sys::DayNumber(9999, 12, 31);
+  if (!(day >= kFirst && day <= kLast)) return 0;
+  return static_cast<int32_t>(day);
 }
 
 }  // namespace
@@ -120,7 +131,7 @@ int LoadMemFile(expr::VariableStore& variables, const std::string& path) {
         value.SetNumber(GetDouble(v), static_cast<int>(b16), static_cast<int>(b17));
         break;
       case 'D':
-        value.SetDate(static_cast<int32_t>(GetDouble(v)));
+        value.SetDate(DateFromStored(GetDouble(v)));
         break;
       case 'L':
         value.SetLogical(v[0] != 0);

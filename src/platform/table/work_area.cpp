@@ -204,12 +204,20 @@ std::string_view WorkArea::Raw(int field) const {
 }
 
 uint32_t WorkArea::MemoBlock(int field) const {
-  std::string_view raw = Raw(field);
-  uint32_t block = 0;
-  for (char c : raw) {
-    if (c >= '0' && c <= '9') block = block * 10 + (c - '0');
+  // Blanks (NULs from some writers) and decimal digits only: a sign, a
+  // stray byte or a number past 32 bits means the record is damaged, and
+  // reading some other block in its place would show a stranger's text.
+  uint64_t block = 0;
+  for (char c : Raw(field)) {
+    if (c == ' ' || c == '\0') continue;
+    if (c < '0' || c > '9' || (block = block * 10 + uint64_t(c - '0')) > UINT32_MAX) {
+      throw sys::RunError(sys::ErrorKind::kDatabase,
+                          "corrupt table: bad memo block number in field " + fields()[field].name +
+                              " of record " + std::to_string(recno_),
+                          "read", path());
+    }
   }
-  return block;
+  return static_cast<uint32_t>(block);
 }
 
 std::string WorkArea::GetMemo(int field) {

@@ -113,6 +113,7 @@ void Index::Refresh() {
   if (!fault.empty()) Corrupt(fault);
   header_ = fresh;
   cache_.Clear();
+  live_pages_.clear();
   end_known_ = false;
   ++generation_;
 }
@@ -157,6 +158,7 @@ const uint8_t* Index::Page(uint32_t offset) {
   if (!fault.empty()) Corrupt(fault + " in page at " + std::to_string(offset));
   CachedPage* page = cache_.Add(offset);
   std::memcpy(page->bytes, buf, kPageSize);
+  live_pages_.insert(offset);
   for (uint32_t i = 1; i < run; ++i) {
     // Free or broken pages are left out; a reference to one is judged when
     // it is read for itself.

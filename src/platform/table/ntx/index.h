@@ -26,6 +26,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/table/ntx/index_file.h"
@@ -207,6 +208,10 @@ class Index {
   uint32_t end_ = 0;  // where the next page added at the end goes
   bool end_known_ = false;
   uint64_t generation_ = 0;  // bumped whenever paths may have gone stale
+  // Pages met as tree nodes since the tree was last known to change under
+  // us (and pages handed out since): a free list pointing at one of them is
+  // damaged, and reusing the page would overwrite live entries.
+  std::unordered_set<uint32_t> live_pages_;
   std::vector<Undo> undo_;
   Header undo_header_;
   uint32_t undo_end_ = 0;

@@ -84,6 +84,8 @@ void Index::Rollback() {
     }
   }
   undo_.clear();
+  // Pages this change took from the free list are free again.
+  live_pages_.clear();
   header_ = undo_header_;
   end_ = undo_end_;
   end_known_ = undo_end_known_;
@@ -93,6 +95,12 @@ uint32_t Index::AllocPage() {
   uint32_t offset = header_.free_head;
   CachedPage* page = nullptr;
   if (offset != 0) {
+    // The head of the free list must be a page nobody uses: not the root,
+    // not a page this open has met in the tree (the path being changed is
+    // among them), not one already handed out, which is also how a cycle
+    // in the chain shows.
+    if (offset == header_.root) Corrupt("free list head on the root page");
+    if (live_pages_.count(offset) != 0) Corrupt("free list head on a page in use");
     page = cache_.Find(offset);
     uint8_t buf[kPageSize];
     const uint8_t* bytes = page ? page->bytes : buf;
@@ -121,11 +129,13 @@ uint32_t Index::AllocPage() {
   }
   cache_.MarkDirty(page);
   Node(geo_, page->bytes).Format();
+  live_pages_.insert(offset);
   return offset;
 }
 
 void Index::FreePage(uint32_t offset) {
   Node n = WriteNode(offset);
+  live_pages_.erase(offset);
   n.Format();
   n.set_child(0, header_.free_head);
   header_.free_head = offset;

@@ -126,5 +126,54 @@ TEST(NtxDamageTest, ChangeMeetingABrokenPageIsRolledBack) {
   }
 }
 
+// A free list that leads to a page in use: reusing it would overwrite live
+// entries. Whether its head is the root, or the chain runs in a cycle back
+// to a page handed out before, the insert that would take it gives the
+// named error and writes nothing; the inserts before it went in whole.
+TEST(NtxDamageTest, FreeListOntoAPageInUseIsRefused) {
+  const uint32_t kEnd = 12288;  // the base file's size: two free pages go after it
+  std::string free_pages(2048, '\0');
+  free_pages.replace(2, 2, Le(104, 2));  // item 0's slot, right after the offset table
+  free_pages.replace(104, 4, Le(kEnd + 1024, 4));
+  free_pages.replace(1024 + 2, 2, Le(104, 2));
+  free_pages.replace(1024 + 104, 4, Le(kEnd, 4));
+  const struct {
+    const char* what;
+    uint32_t head;
+    std::string tail;  // appended to the file
+    const char* fault;
+  } cases[] = {
+      {"head on the root", kRoot, "", "free list head on the root page"},
+      {"two pages in a cycle", kEnd, free_pages, "free list head on a page in use"},
+  };
+  varn::testing::ScratchDir dir;
+  BuildBase("GOOD.NTX");
+  ASSERT_EQ(FileBytes("GOOD.NTX").size(), kEnd);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string bytes = FileBytes("GOOD.NTX") + c.tail;
+    bytes.replace(8, 4, Le(c.head, 4));
+    PutBytes("T.NTX", bytes);
+    auto index = Index::Open("T.NTX", {.shared = true});
+    ASSERT_NE(index, nullptr);
+    bool refused = false;
+    for (int i = 0; i < 200 && !refused; ++i) {
+      const std::string before = FileBytes("T.NTX");
+      char key[16];
+      std::snprintf(key, sizeof key, "K00049%04d", i);
+      try {
+        index->Insert(key, 1000 + i);
+      } catch (const sys::RunError& e) {
+        refused = true;
+        EXPECT_EQ(e.description(), "index file corrupted");
+        EXPECT_EQ(e.operation(), c.fault);
+        EXPECT_EQ(e.subject(), "T.NTX");
+        EXPECT_EQ(FileBytes("T.NTX"), before);
+      }
+    }
+    EXPECT_TRUE(refused);
+  }
+}
+
 }  // namespace
 }  // namespace varn::ntx
