@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/base/area_names.h"
+#include "app/base/globals.h"
 #include "app/base/message_row.h"
 #include "app/data/open.h"
 #include "app/data/table_layouts.h"
@@ -58,7 +59,7 @@ bool FOPENDB(Session& s) {
   // The customer table belongs to a companion data set and may be absent,
   // or present without its indexes: either way the member screens go on
   // without it.
-  std::string cusloc = s.Text("D_CUSLOC");
+  std::string cusloc = var::D_CUSLOC(s);
   std::erase(cusloc, ' ');
   bool customers = false;
   try {
@@ -69,7 +70,7 @@ bool FOPENDB(Session& s) {
     if (e.kind() != sys::ErrorKind::kOpen && e.kind() != sys::ErrorKind::kDatabase) throw;
   }
   if (!customers) areas.Close(WorkAreaNo::kCustomers);
-  s.SetFlag("D_CUSTOMER", customers);
+  var::D_CUSTOMER.Set(s, customers);
 
   // A payments table without its first index would be browsed unordered and
   // sought in vain: refuse it, but leave it open for the caller to see.
