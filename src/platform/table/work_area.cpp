@@ -304,7 +304,7 @@ void WorkArea::Recall() {
 void WorkArea::Flush() {
   if (!dirty_ || eof_) return;
   const std::vector<KeyChange> changes = KeyChanges();
-  if (!dbf_->exclusive()) {
+  if (!dbf_->exclusive() && !changes.empty()) {
     std::vector<IndexOrder*> orders;
     for (const KeyChange& c : changes) orders.push_back(c.order);
     try {
@@ -329,7 +329,7 @@ void WorkArea::Flush() {
   }
   original_ = record_;
   appended_ = false;
-  if (!hold_until_unlock_) ReleaseIndexLocks();
+  if (!hold_until_unlock_ && !held_orders_.empty()) ReleaseIndexLocks();
 }
 
 void WorkArea::Commit() { Flush(); }
