@@ -106,6 +106,10 @@ constexpr const char* kHelp =
     "  VARNMEM_NOW=HH:MM:SS    pins the time of day (default: the system clock)\n"
     "  VARNMEM_BELL=1          tones ring the terminal bell (default 0: silent)\n"
     "  VARNMEM_MOUSE=0         no mouse (default 1: used when the terminal has one)\n"
+    "  VARNMEM_NETWORK=1 or 0  network mode on or off: reads under locks, for\n"
+    "                          stations on several machines (default: on when\n"
+    "                          the data lies on NFS, SMB or another network\n"
+    "                          file system)\n"
     "\n"
     "The manual: F1 twice in the program; the file VARNMEM.DOC that the program\n"
     "writes into the current directory; docs/VARNMEM.DOC in the source.\n";

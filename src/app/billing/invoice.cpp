@@ -5,10 +5,12 @@
 #include <string>
 
 #include "app/base/area_names.h"
+#include "app/base/globals.h"
 #include "app/base/message_row.h"
 #include "app/billing/counter_lock.h"
 #include "app/billing/print_blocks.h"
 #include "app/data/open.h"
+#include "app/data/record_fields.h"
 #include "app/members/member_actions.h"
 #include "app/shell/helpers.h"
 #include "app/shell/settings.h"
@@ -29,63 +31,62 @@ std::string Lower(std::string text) {
 
 void Refuse(Session& s, const std::string& message) { ShowFailure(s, message, {{2323, 2}}); }
 
-void Put(table::WorkArea& a, const char* field, const std::string& v) {
-  a.PutString(a.FieldIndex(field), v);
-}
-
 }  // namespace
 
 int64_t StoreInvoice(Session& s, double amount, const std::string& desc, double wait_seconds) {
   const std::string cfg = DataDir(s) + "invoice.cfg";
   CounterLock lock(DataDir(s) + "invoice.lck", wait_seconds);
   if (!lock.held()) {
-    Refuse(s, "The " + s.Text("D_ITITLE") + " counter is in use elsewhere; nothing was stored!");
+    Refuse(s, "The " + var::D_ITITLE(s) + " counter is in use elsewhere; nothing was stored!");
     return 0;
   }
   s.areas().Select(WorkAreaNo::kInvoices);
+  // The fields before anything is written: a table without one of them is
+  // refused whole.
+  const InvoiceFields f(s.areas().Current());
   if (!F_APPEND(s)) {
-    Refuse(s, "Could not add the " + s.Text("D_ITITLE") + " record; nothing was stored!");
+    Refuse(s, "Could not add the " + var::D_ITITLE(s) + " record; nothing was stored!");
     return 0;
   }
   table::WorkArea& inv = s.areas().Current();
   if (!LockCurrentRecord(s)) {
-    Refuse(s, "Could not lock the new " + s.Text("D_ITITLE") + " record; nothing was stored!");
+    Refuse(s, "Could not lock the new " + var::D_ITITLE(s) + " record; nothing was stored!");
     return 0;
   }
   // A data directory whose counter file is missing starts from 0, as the
   // start-up check would have created it.
-  s.SetNum("INVOICE", 0);
+  var::INVOICE.Set(s, 0);
   if (sys::FileExists(cfg)) LoadVars(s, cfg);
-  const int64_t number = static_cast<int64_t>(s.Num("INVOICE")) + 1;
-  s.SetNum("INVOICE", static_cast<double>(number));
-  SaveVars(s, cfg, "INVOICE");
+  const int64_t number = static_cast<int64_t>(var::INVOICE(s)) + 1;
+  var::INVOICE.Set(s, static_cast<double>(number));
+  SaveVars(s, cfg, var::INVOICE.name());
 
   const MemberInfo m = CurrentMember(s);
-  inv.PutNumber(inv.FieldIndex("INVOICE"), static_cast<double>(number));
-  Put(inv, "MEMBER", m.member);
-  inv.PutNumber(inv.FieldIndex("AMOUNT"), amount);
-  inv.PutDate(inv.FieldIndex("DATE"), s.Today());
-  Put(inv, "DESC", desc);
-  Put(inv, "TYPE", m.type);
-  Put(inv, "CLASS", m.cls);
-  Put(inv, "GROUP", m.group);
+  f.invoice.Put(inv, static_cast<double>(number));
+  f.member.Put(inv, m.member);
+  f.amount.Put(inv, amount);
+  f.date.Put(inv, s.Today());
+  f.desc.Put(inv, desc);
+  f.type.Put(inv, m.type);
+  f.cls.Put(inv, m.cls);
+  f.group.Put(inv, m.group);
   inv.Unlock();
   return number;
 }
 
 void PrintInvoice(Session& s, int64_t number, double amount, const std::string& desc) {
   const MemberInfo m = CurrentMember(s);
-  const std::string title = s.Text("D_ITITLE");
-  const bool use_balance = s.Flag("D_USEBAL");
-  int copies = static_cast<int>(s.Num("D_ICOPIES"));
+  const std::string title = var::D_ITITLE(s);
+  const bool use_balance = var::D_USEBAL(s);
+  int copies = static_cast<int>(var::D_ICOPIES(s));
   if (copies < 1) copies = 1;
 
-  PrintJob job(s, s.Text("D_IPORT"));
+  PrintJob job(s, var::D_IPORT(s));
   for (int copy = 0; copy < copies; ++copy) {
     job.Centred(1, UPPER(title));
     job.At(0, 60, title + " #: " + std::to_string(number));
     const bool addr2 = PrintLetterhead(s, job, 3);
-    job.Centred(1, Trim(s.Text("D_TELE")));
+    job.Centred(1, Trim(var::D_TELE(s)));
     job.At(addr2 ? 2 : 3, 1, Rule());
     job.At(2, 12, "Bill To:  (" + Trim(m.member) + ")");
     PrintMemberBlock(job, m, 2, 3);
@@ -102,7 +103,7 @@ void PrintInvoice(Session& s, int64_t number, double amount, const std::string& 
     if (use_balance) job.At(0, 63, Amount(m.balance));
     job.At(4, 45, "Amount Remitted: ______________");
     job.At(3, 1, Rule());
-    job.At(4, 15, s.Text("D_DEFBILL").substr(0, 64));
+    job.At(4, 15, var::D_DEFBILL(s).substr(0, 64));
     job.At(2, 15, "__________________________");
     job.Eject();
   }
@@ -113,13 +114,13 @@ void INVOICE(Session& s, bool reprint) {
   if (reprint) {
     table::WorkArea& inv = s.areas().Current();
     if (inv.Eof()) return;
-    PrintInvoice(s, static_cast<int64_t>(inv.GetNumber(inv.FieldIndex("INVOICE"))),
-                 inv.GetNumber(inv.FieldIndex("AMOUNT")), inv.GetString(inv.FieldIndex("DESC")));
+    const InvoiceFields f(inv);
+    PrintInvoice(s, static_cast<int64_t>(f.invoice(inv)), f.amount(inv), f.desc(inv));
     return;
   }
   term::Console& con = s.con();
   const MemberInfo m = CurrentMember(s);
-  const std::string title = s.Text("D_ITITLE");
+  const std::string title = var::D_ITITLE(s);
 
   s.UseColour("BLUE");
   con.ClearRect(term::Rect{1, 0, 24, 79});
@@ -169,7 +170,7 @@ void INVOICE(Session& s, bool reprint) {
 
   const int64_t number = StoreInvoice(s, amount.number(), desc.text());
   if (number == 0) return;
-  if (s.Flag("D_AUTOI")) PrintInvoice(s, number, amount.number(), desc.text());
+  if (var::D_AUTOI(s)) PrintInvoice(s, number, amount.number(), desc.text());
 }
 
 }  // namespace varn::app

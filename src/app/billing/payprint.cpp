@@ -2,7 +2,9 @@
 #include <string>
 
 #include "app/base/area_names.h"
+#include "app/base/globals.h"
 #include "app/billing/print_blocks.h"
+#include "app/data/record_fields.h"
 #include "app/members/member_actions.h"
 #include "app/shell/helpers.h"
 #include "platform/sys/date.h"
@@ -14,22 +16,23 @@ void PAYPRINT(Session& s) {
   const MemberInfo m = CurrentMember(s);
   table::WorkArea* pay = s.areas().Area(WorkAreaNo::kPayments);
   if (pay == nullptr || pay->Eof()) return;
-  const long number = static_cast<long>(pay->GetNumber(pay->FieldIndex("PAYMENT")));
-  const double amount = pay->GetNumber(pay->FieldIndex("AMOUNT"));
-  const std::string check = Fit(pay->GetString(pay->FieldIndex("CHECK")), 30);
-  const int32_t date = pay->GetDate(pay->FieldIndex("DATE"));
+  const PaymentFields pf(*pay);
+  const long number = static_cast<long>(pf.payment(*pay));
+  const double amount = pf.amount(*pay);
+  const std::string check = Fit(pf.check(*pay), 30);
+  const int32_t date = pf.date(*pay);
 
-  const std::string title = s.Text("D_PTITLE");
-  const bool use_balance = s.Flag("D_USEBAL");
-  int copies = static_cast<int>(s.Num("D_PCOPIES"));
+  const std::string title = var::D_PTITLE(s);
+  const bool use_balance = var::D_USEBAL(s);
+  int copies = static_cast<int>(var::D_PCOPIES(s));
   if (copies < 1) copies = 1;
 
-  PrintJob job(s, s.Text("D_PPORT"));
+  PrintJob job(s, var::D_PPORT(s));
   for (int copy = 0; copy < copies; ++copy) {
     job.Centred(1, UPPER(title) + " RECEIPT");
     const bool addr2 = PrintLetterhead(s, job, 6);
     job.At(1, 1, "Receipt #: " + std::to_string(number));
-    job.Centred(0, Trim(s.Text("D_TELE")));
+    job.Centred(0, Trim(var::D_TELE(s)));
     job.At(addr2 ? 4 : 5, 1, Rule());
     job.At(3, 1, title + " Received From:  (" + Trim(m.member) + ")");
     PrintMemberBlock(job, m, 3, 4);
@@ -44,7 +47,7 @@ void PAYPRINT(Session& s) {
     job.At(0, 19, check);
     job.At(0, 52, sys::ToMdy(date));
     if (use_balance) job.At(0, 63, Amount(m.balance));
-    job.At(7, 15, s.Text("D_DEFPAY").substr(0, 64));
+    job.At(7, 15, var::D_DEFPAY(s).substr(0, 64));
     job.At(3, 15, "__________________________");
     job.Eject();
   }

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "app/base/area_names.h"
+#include "app/base/globals.h"
+#include "app/data/record_fields.h"
 #include "app/shell/helpers.h"
 #include "platform/expr/picture.h"
 #include "platform/expr/value.h"
@@ -11,47 +13,36 @@
 namespace varn::app {
 namespace {
 
-std::string Text(const table::WorkArea& a, const char* name) {
-  const int i = a.FieldIndex(name);
-  return i < 0 || a.Eof() ? std::string() : a.GetString(i);
-}
-double Number(const table::WorkArea& a, const char* name) {
-  const int i = a.FieldIndex(name);
-  return i < 0 || a.Eof() ? 0.0 : a.GetNumber(i);
-}
-int32_t Date(const table::WorkArea& a, const char* name) {
-  const int i = a.FieldIndex(name);
-  return i < 0 || a.Eof() ? 0 : a.GetDate(i);
-}
-
 bool Blank(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
 
 }  // namespace
 
 MemberInfo ReadMember(const table::WorkArea& a) {
   MemberInfo m;
-  m.member = Text(a, "MEMBER");
-  m.name = Text(a, "NAME");
-  m.firstname = Text(a, "FIRSTNAME");
-  m.address1 = Text(a, "ADDRESS1");
-  m.address2 = Text(a, "ADDRESS2");
-  m.city = Text(a, "CITY");
-  m.state = Text(a, "STATE");
-  m.zip = Text(a, "ZIP");
-  m.phone1 = Text(a, "PHONE1");
-  m.phone2 = Text(a, "PHONE2");
-  m.group = Text(a, "GROUP");
-  m.type = Text(a, "TYPE");
-  m.cls = Text(a, "CLASS");
-  m.date = Date(a, "DATE");
-  m.lastdate = Date(a, "LASTDATE");
-  m.nextdate = Date(a, "NEXTDATE");
-  m.balance = Number(a, "BALANCE");
-  m.dues = Number(a, "DUES");
-  m.payhist = Number(a, "PAYHIST");
-  m.pmethod = static_cast<int>(Number(a, "PMETHOD"));
-  const int active = a.FieldIndex("ACTIVE");
-  m.active = active >= 0 && !a.Eof() && a.GetLogical(active);
+  if (a.Eof()) return m;
+  const MemberFields f(a, Need::kPresent);
+  m.member = f.member(a);
+  m.name = f.name(a);
+  m.firstname = f.firstname(a);
+  m.address1 = f.address1(a);
+  m.address2 = f.address2(a);
+  m.city = f.city(a);
+  m.state = f.state(a);
+  m.zip = f.zip(a);
+  m.phone1 = f.phone1(a);
+  m.phone2 = f.phone2(a);
+  m.group = f.group(a);
+  m.type = f.type(a);
+  m.cls = f.cls(a);
+  m.comment = f.comment(a);
+  m.date = f.date(a);
+  m.lastdate = f.lastdate(a);
+  m.nextdate = f.nextdate(a);
+  m.balance = f.balance(a);
+  m.dues = f.dues(a);
+  m.payhist = f.payhist(a);
+  m.pmethod = static_cast<int>(f.pmethod(a));
+  m.active = f.active(a);
   return m;
 }
 
@@ -121,13 +112,13 @@ void PrintJob::Eject() { s_.out().printer().Eject(); }
 int PrintJob::row() const { return s_.out().printer().row(); }
 
 bool PrintLetterhead(Session& s, PrintJob& job, int down, std::string_view city_row_right) {
-  job.Centred(down, Trim(s.Text("D_NAME")));
+  job.Centred(down, Trim(var::D_NAME(s)));
   job.At(0, 65, "Date: " + sys::ToMdy(s.Today()));
-  job.Centred(1, Trim(s.Text("D_ADDR1")));
+  job.Centred(1, Trim(var::D_ADDR1(s)));
   job.At(0, 65, "Time: " + s.clock().TimeText());
-  const bool addr2 = !Blank(s.Text("D_ADDR2"));
-  if (addr2) job.Centred(1, Trim(s.Text("D_ADDR2")));
-  job.Centred(1, Trim(s.Text("D_CITY")));
+  const bool addr2 = !Blank(var::D_ADDR2(s));
+  if (addr2) job.Centred(1, Trim(var::D_ADDR2(s)));
+  job.Centred(1, Trim(var::D_CITY(s)));
   if (!city_row_right.empty()) job.At(0, 65, city_row_right);
   return addr2;
 }

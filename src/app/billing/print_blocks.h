@@ -20,7 +20,7 @@ namespace varn::app {
 /// What the printouts show of a member.
 struct MemberInfo {
   std::string member, name, firstname, address1, address2, city, state, zip;
-  std::string phone1, phone2, group, type, cls;
+  std::string phone1, phone2, group, type, cls, comment;
   int32_t date = 0, lastdate = 0, nextdate = 0;
   double balance = 0, dues = 0, payhist = 0;
   int pmethod = 0;

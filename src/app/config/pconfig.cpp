@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/base/globals.h"
 #include "app/base/message_row.h"
 #include "app/config/config.h"
 #include "app/config/locations.h"
@@ -130,7 +131,7 @@ bool EditDueDate(Session& s) {
   s.UseColour("CYAN");
   con.Say(5, kPromptCol, "Select one of the following as your Default Due Date Method:");
 
-  auto n = [&s](int method) { return Digits(s.Num("D_DAY" + std::to_string(method))); };
+  auto n = [&s](int method) { return Digits(var::D_DAYn(method)(s)); };
   ui::PickListOptions list;
   list.rect = term::Rect{6, 10, 15, 77};
   list.entries = {"0   On Call... (Due Dates Not Used!)",
@@ -142,18 +143,18 @@ bool EditDueDate(Session& s) {
                   "6   Every " + n(6) + " Number of Days",
                   "7   Every " + n(7) + " Number of Days",
                   "8   Every " + n(8) + " Number of Days"};
-  list.start = static_cast<int>(s.Num("D_DAY"));
+  list.start = static_cast<int>(var::D_DAY(s));
   s.UseColour("WHITE");
   int choice = ui::PickList(con, list);
   bool accepted = choice != 0;
   if (accepted) {
-    s.SetNum("D_DAY", choice);
+    var::D_DAY.Set(s, choice);
     s.UseColour("GREEN");
     con.Say(16, kPromptCol, "Selected -> " + list.entries[choice - 1]);
     s.UseColour("WHITE");
     int method = choice - 1;
     if (method >= 1) {
-      std::string setting = "D_DAY" + std::to_string(method);
+      const NumVar& setting = var::D_DAYn(method);
       bool day_of_month = method <= 5;
       std::string prompt =
           day_of_month ? "Enter Day of Month (1-31): " : "Enter Number of Days Between Payments: ";
@@ -161,11 +162,11 @@ bool EditDueDate(Session& s) {
       ui::Form form(con);
       ui::Field& field =
           form.Get(18, kPromptCol + static_cast<int>(prompt.size()),
-                   ui::BindVariable(s.vars(), setting), day_of_month ? "99" : "9999");
+                   ui::BindVariable(s.vars(), setting.name()), day_of_month ? "99" : "9999");
       if (day_of_month) {
         field.Range(1, 31);
       } else {
-        field.Valid([&s, setting] { return s.Num(setting) > 0; });
+        field.Valid([&s, &setting] { return setting(s) > 0; });
       }
       accepted = form.Read() != term::key::kEsc;
     }
@@ -205,10 +206,10 @@ bool PCONFIG(Session& s, int page) {
     // The data copy follows D_DBLOC, so a new data directory gets its copy
     // before the start-up copy is pointed at it: a directory that cannot
     // be written fails here and leaves the start-up copy as it was.
-    SaveVars(s, DataSettingsFile(s), "D_*");
+    SaveVars(s, DataSettingsFile(s), kSettingsPattern);
     // Every start writes the start-up copy over the data copy, so a change
     // kept only in a data copy elsewhere would be lost at the next start.
-    SaveVars(s, kStartupSettingsFile, "D_*");
+    SaveVars(s, kStartupSettingsFile, kSettingsPattern);
   } else {
     LoadVars(s, DataSettingsFile(s));
   }

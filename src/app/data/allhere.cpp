@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/base/area_names.h"
+#include "app/base/globals.h"
 #include "app/base/message_row.h"
 #include "app/data/file_stamp.h"
 #include "app/data/open.h"
@@ -115,9 +116,9 @@ void MakePrinterDrivers(Session& s) {
   const std::string shared = SharedDir();
   const bool shared_install = sys::FileExists(shared + "MENU.BAT");
   if (!sys::FileExists("PDRIVER.CFG") && !sys::FileExists(shared + "PDRIVER.CFG")) {
-    s.SetText("PD_NAME", "NO Printer Selected");
-    for (int i = 1; i <= 16; ++i) s.SetText("PD_" + std::to_string(i), "");
-    SaveVars(s, shared_install ? shared + "PDRIVER.CFG" : "PDRIVER.CFG", "PD_*");
+    var::PD_NAME.Set(s, "NO Printer Selected");
+    for (int i = 1; i <= 16; ++i) var::PD_n(i).Set(s, "");
+    SaveVars(s, shared_install ? shared + "PDRIVER.CFG" : "PDRIVER.CFG", kDriverPattern);
   }
   if (!sys::FileExists("PDRIVER.DBF") && !sys::FileExists(shared + "PDRIVER.DBF")) {
     SayMessage(s, "Making the PDRIVER.DBF");
@@ -184,7 +185,7 @@ bool GroupNeedsBuild(Session& s, const std::string& dir, const IndexGroup& group
     if (f.triggers && !sys::FileExists(dir + f.file)) return true;
   }
   // Stale: the first index was not built today.
-  return s.Flag("D_AINDEX") && sys::FileDate(dir + group.files.front().file) != s.Today();
+  return var::D_AINDEX(s) && sys::FileDate(dir + group.files.front().file) != s.Today();
 }
 
 void RebuildGroup(Session& s, const std::string& dir, const IndexGroup& group) {
@@ -200,7 +201,7 @@ void RebuildGroup(Session& s, const std::string& dir, const IndexGroup& group) {
     areas.Close();
     return;
   }
-  if (s.Flag("D_VISUAL")) {
+  if (var::D_VISUAL(s)) {
     for (const IndexFile& f : group.files) CINDEX(s, table_name, dir + f.file, f.key);
   } else {
     std::vector<std::string> files, keys;
@@ -223,20 +224,21 @@ void ALLHERE(Session& s, bool force_index) {
   SetDefaultSettings(s);
   if (!sys::FileExists(kStartupSettingsFile)) {
     s.con().keyboard().Push('3');
-    SaveVars(s, kStartupSettingsFile, "D_*");
+    SaveVars(s, kStartupSettingsFile, kSettingsPattern);
   }
   LoadVars(s, kStartupSettingsFile);
-  SaveVars(s, DataSettingsFile(s), "D_*");
+  SaveVars(s, DataSettingsFile(s), kSettingsPattern);
 
   const std::string dir = DataDir(s);
   const int32_t today = s.Today();
-  s.SetDate("DA_START", today - 365);
-  s.SetDate("DA_END", today);
-  s.SetNum("INVOICE", 0);
-  s.SetNum("NUMLINES", 55);
-  if (!sys::FileExists(dir + "dates.cfg")) SaveVars(s, dir + "dates.cfg", "DA_*");
-  if (!sys::FileExists(dir + "invoice.cfg")) SaveVars(s, dir + "invoice.cfg", "INVOICE");
-  if (!sys::FileExists(dir + "numlines.cfg")) SaveVars(s, dir + "numlines.cfg", "NUMLINES");
+  var::DA_START.Set(s, today - 365);
+  var::DA_END.Set(s, today);
+  var::INVOICE.Set(s, 0);
+  var::NUMLINES.Set(s, 55);
+  if (!sys::FileExists(dir + "dates.cfg")) SaveVars(s, dir + "dates.cfg", kDatesPattern);
+  if (!sys::FileExists(dir + "invoice.cfg")) SaveVars(s, dir + "invoice.cfg", var::INVOICE.name());
+  if (!sys::FileExists(dir + "numlines.cfg"))
+    SaveVars(s, dir + "numlines.cfg", var::NUMLINES.name());
 
   MakeDataTables(s, dir);
   MakePrinterDrivers(s);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/base/area_names.h"
+#include "app/base/globals.h"
 #include "app/base/message_row.h"
 #include "app/data/open.h"
 #include "app/data/table_layouts.h"
@@ -57,12 +58,12 @@ bool FOPENDB(Session& s) {
   }
 
   // The customer table belongs to a companion data set and may be absent.
-  std::string cusloc = s.Text("D_CUSLOC");
+  std::string cusloc = var::D_CUSLOC(s);
   std::erase(cusloc, ' ');
-  s.SetFlag("D_CUSTOMER",
-            OpenWithIndexes(s, WorkAreaNo::kCustomers, cusloc + "CUSTOMER",
-                            {cusloc + "customer", cusloc + "custname", cusloc + "custship",
-                             cusloc + "custphon", cusloc + "custzip"}));
+  var::D_CUSTOMER.Set(
+      s, OpenWithIndexes(s, WorkAreaNo::kCustomers, cusloc + "CUSTOMER",
+                         {cusloc + "customer", cusloc + "custname", cusloc + "custship",
+                          cusloc + "custphon", cusloc + "custzip"}));
 
   // A payments table without its first index would be browsed unordered and
   // sought in vain: refuse it, but leave it open for the caller to see.

@@ -182,12 +182,9 @@ void HandleRunError(Session& s, const sys::RunError& error) {
     // The operator chose this: no fault to report, only what was not done.
     // The engine wrote nothing of the operation.
     term::Console& con = s.con();
-    const std::string old = s.UseColour("RBLINK");
-    con.ClearRect(term::Rect{24, 0, 24, 79});
-    con.Say(
-        24, 0,
+    SayMessageIn(
+        s, "RBLINK",
         "Gave up waiting for " + UpperBaseName(error.subject()) + "; the change was not saved!");
-    con.SetColour(old);
     con.keyboard().Clear();
     con.WaitKey(3);
     throw UnwindToRecovery{};

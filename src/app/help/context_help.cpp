@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "app/base/area_names.h"
+#include "app/base/globals.h"
 #include "app/data/open.h"
+#include "app/data/record_fields.h"
 #include "app/help/help.h"
 #include "app/shell/helpers.h"
 #include "app/shell/proc_stack.h"
@@ -132,15 +134,16 @@ bool OpenHelpTable(Session& s) {
 // seen for the first time. False when no record could be had.
 bool FindOrAddRecord(Session& s, const std::string& callprg, const std::string& variable) {
   table::WorkArea& t = s.areas().Current();
-  const std::string module = s.Text("D_MODULE");
+  const std::string module = var::D_MODULE(s);
   const std::string key =
       PAD(module, kKeyWidth) + PAD(callprg, kKeyWidth) + PAD(variable, kKeyWidth);
   if (t.Seek(key)) return true;
+  const HelpFields f(t);
   if (!F_APPEND(s)) return false;
   if (!LockCurrentRecord(s)) return false;
-  t.PutString(t.FieldIndex("MODULE"), module);
-  t.PutString(t.FieldIndex("CALLPRG"), callprg);
-  t.PutString(t.FieldIndex("HELPVAR"), variable);
+  f.module.Put(t, module);
+  f.callprg.Put(t, callprg);
+  f.helpvar.Put(t, variable);
   t.Unlock();
   return true;
 }
@@ -175,7 +178,7 @@ void ShowNoTextBox(Session& s) {
   con.Frame({10, 12, 18, 69}, term::FrameStyle::kDouble);
   con.Say(11, 17, "No Online Help Messages Exist for this prompt...");
   con.Say(13, 17, "You can type in any help message you wish, or");
-  con.Say(14, 17, "press  F1  to view the document for " + s.Text("D_MODULE") + ".");
+  con.Say(14, 17, "press  F1  to view the document for " + var::D_MODULE(s) + ".");
   s.UseColour("BINVERSE");
   con.Say(17, 17, "          Press any key to continue...");
   if (con.WaitKey(kEmptyBoxWait) == key::kF1) con.keyboard().Push(key::kF1);
@@ -188,7 +191,7 @@ void EditHelpText(Session& s, const std::string& stored) {
   s.UseColour("WHITE");
   con.ShowCursor(true);
   con.keyboard().Bind(key::kF1, [&s](const term::WaitContext&) { SHOWDOC(s); });
-  s.SetFlag("CC_HELP", false);
+  var::CC_HELP.Set(s, false);
   ui::TextEditorOptions options;
   options.rect = {2, 1, 20, 78};
   options.editable = true;
@@ -197,11 +200,12 @@ void EditHelpText(Session& s, const std::string& stored) {
                    [&s](int mode, int line, int col) { return HELP_UDF(s, mode, line, col); });
   con.keyboard().Unbind(key::kF1);
   if (!result.saved) return;
-  if (!LockCurrentRecord(s)) return;
   table::WorkArea& t = s.areas().Current();
-  t.PutMemo(t.FieldIndex("HELP_NOTE"), result.text);
-  t.PutDate(t.FieldIndex("LASTDATE"), s.Today());
-  t.PutString(t.FieldIndex("LASTUSER"), s.Text("THEUSER"));
+  const HelpFields f(t);
+  if (!LockCurrentRecord(s)) return;
+  f.help_note.Put(t, result.text);
+  f.lastdate.Put(t, s.Today());
+  f.lastuser.Put(t, var::THEUSER(s));
   t.Unlock();
 }
 
@@ -213,7 +217,7 @@ void HelpText(Session& s, const std::string& callprg, const std::string& variabl
   if (!OpenHelpTable(s)) return;
   if (FindOrAddRecord(s, callprg, variable)) {
     table::WorkArea& t = s.areas().Current();
-    const std::string stored = t.GetMemo(t.FieldIndex("HELP_NOTE"));
+    const std::string stored = HelpFields(t).help_note(t);
     DrawHelpScreen(s, callprg, variable);
     if (stored.empty()) ShowNoTextBox(s);
     EditHelpText(s, stored);
@@ -238,7 +242,7 @@ void VARNHELP(Session& s, const std::string& callprg, int /*line*/, const std::s
   con.Frame({1, 0, 23, 79}, term::FrameStyle::kSingle);
   s.UseColour("INVERSE");
   CENTER1(s,
-          term::Utf8ToCp437("▌ VARN ") + ALLTRIM(s.Text("D_MODULE")) +
+          term::Utf8ToCp437("▌ VARN ") + ALLTRIM(var::D_MODULE(s)) +
               " HELP     Program:" + callprg + "   Variable: " + variable + term::Utf8ToCp437(" ▐"),
           1);
   s.UseColour("CYAN");

@@ -2,6 +2,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/base/globals.h"
 #include "app/help/help.h"
 #include "app/help/manual_contents.h"
 #include "platform/sys/files.h"
@@ -31,7 +32,7 @@ std::string ManualFileBytes() {
 }
 
 bool InstallManual(Session& s) {
-  std::string module = s.Text("D_MODULE");
+  std::string module = var::D_MODULE(s);
   while (!module.empty() && module.back() == ' ') module.pop_back();
   while (!module.empty() && module.front() == ' ') module.erase(0, 1);
   if (module.empty()) module = "VARNMEM";

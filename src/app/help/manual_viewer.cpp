@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "app/base/area_names.h"
+#include "app/base/globals.h"
+#include "app/data/record_fields.h"
 #include "app/help/help.h"
 #include "app/help/manual_contents.h"
 #include "app/shell/helpers.h"
@@ -165,7 +167,7 @@ void ManualViewer::KeyHelp() {
   con_.Frame({6, 2, 22, 77}, term::FrameStyle::kDouble);
   con_.ShowCursor(true);
   con_.Say(7, 5,
-           "While viewing the document for " + ALLTRIM(s_.Text("D_MODULE")) +
+           "While viewing the document for " + ALLTRIM(var::D_MODULE(s_)) +
                " the keyboard is configured");
   con_.Say(8, 5, "as followed:");
   con_.Say(10, 11, "Esc        Exit");
@@ -219,7 +221,7 @@ void ManualViewer::BuildChapters() {
   } else {
     chapters_ = {help::kFindAnyString};
   }
-  s_.SetFlag("CC_HELP", true);
+  var::CC_HELP.Set(s_, true);
   search_ = "TABLE OF CONTENTS";
 }
 
@@ -270,7 +272,7 @@ bool ManualViewer::ChapterOrSearch() {
   s_.UseColour("RBLINK");
   con_.Say(13, 35, "Standby!");
   const int64_t p = pos_;
-  if (!s_.Flag("CC_HELP") || chapters_.empty()) BuildChapters();
+  if (!var::CC_HELP(s_) || chapters_.empty()) BuildChapters();
 
   GoTo(0);
   s_.UseColour("WHITE");
@@ -314,9 +316,9 @@ void ManualViewer::Run() {
   con_.ShowCursor(false);
   s_.UseColour("CYAN");
   Clear();
-  s_.SetFlag("CC_HELP", false);
+  var::CC_HELP.Set(s_, false);
 
-  const std::string name = ALLTRIM(s_.Text("D_MODULE")) + ".DOC";
+  const std::string name = ALLTRIM(var::D_MODULE(s_)) + ".DOC";
   file_ = sys::ByteFile::Open(name);
   if (file_.is_open()) {
     // First screen: blocks until the text reaches row 7, then one more.
@@ -372,9 +374,8 @@ void ManualViewer::Run() {
   // left as well, so reading the manual from the empty-text box ends help.
   bool stored_empty = false;
   if (table::WorkArea* help = s_.areas().Area(WorkAreaNo::kHelp)) {
-    const int field = help->FieldIndex("HELP_NOTE");
-    stored_empty =
-        field >= 0 && help->GetMemo(field).find_first_not_of(" \r\n\t") == std::string::npos;
+    const MemoField note = HelpFields(*help, Need::kPresent).help_note;
+    stored_empty = note.found() && note(*help).find_first_not_of(" \r\n\t") == std::string::npos;
   }
   if (stored_empty) {
     kb.Push(key::kEsc);

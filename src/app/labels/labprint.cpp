@@ -1,4 +1,5 @@
 // One address label for the member on screen.
+#include "app/base/globals.h"
 #include "app/billing/print_blocks.h"
 #include "app/members/member_actions.h"
 
@@ -7,7 +8,7 @@ namespace varn::app {
 void LABPRINT(Session& s) {
   VARN_PROC(s, "LABPRINT");
   const MemberInfo m = CurrentMember(s);
-  PrintJob job(s, s.Text("D_LPORT"));
+  PrintJob job(s, var::D_LPORT(s));
   job.At(1, 10, Fit(m.name, 30));
   job.At(1, 10, Fit(m.address1, 30));
   const bool addr2 = Trim(m.address2).size() > 0;

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "app/base/area_names.h"
+#include "app/base/globals.h"
+#include "app/data/record_fields.h"
 #include "app/members/members.h"
 #include "app/members/screen_bits.h"
 #include "platform/sys/date.h"
@@ -18,9 +20,7 @@ namespace {
 // Months each monthly method steps; method 5 keeps the month and steps the year.
 constexpr int kMonthStep[] = {0, 1, 2, 3, 6, 0};
 
-int DaySetting(Session& s, int method) {
-  return static_cast<int>(s.Num("D_DAY" + std::to_string(method)));
-}
+int DaySetting(Session& s, int method) { return static_cast<int>(var::D_DAYn(method)(s)); }
 
 std::string Digits(double n) { return std::to_string(static_cast<long long>(std::llround(n))); }
 
@@ -30,8 +30,7 @@ int32_t F_NEXT(Session& s, int32_t date) {
   VARN_PROC(s, "F_NEXT");
   int method = 0;
   if (table::WorkArea* a = s.areas().Area(WorkAreaNo::kMembers)) {
-    const int f = a->FieldIndex("PMETHOD");
-    if (f >= 0) method = static_cast<int>(a->GetNumber(f));
+    method = static_cast<int>(MemberFields(*a, Need::kPresent).pmethod(*a));
   }
   if (method < 1) return s.Today();
   // An empty date has no month to count from; count from today instead of
@@ -69,14 +68,14 @@ void F_SHOPC(Session& s) {
   con.Say(5, 14, std::string(4, '\xC4') + "   " + std::string(56, '\xC4'));
   const std::string lines[] = {
       " 0     On Call... (Due Dates Not Used!)",
-      " 1     Each Month at a Specified Day (" + Digits(s.Num("D_DAY1")) + ")",
-      " 2     Every 2 Months at a Specified Day (" + Digits(s.Num("D_DAY2")) + ")",
-      " 3     Every 3 Months (Quarterly) at a Specified Day (" + Digits(s.Num("D_DAY3")) + ")",
-      " 4     Every 6 Months (Semi-annually) at a Specified Day (" + Digits(s.Num("D_DAY4")) + ")",
-      " 5     Every Year (Annually) at a Specified Day (" + Digits(s.Num("D_DAY5")) + ")",
-      " 6     Every " + Digits(s.Num("D_DAY6")) + " Number of Days",
-      " 7     Every " + Digits(s.Num("D_DAY7")) + " Number of Days",
-      " 8     Every " + Digits(s.Num("D_DAY8")) + " Number of Days",
+      " 1     Each Month at a Specified Day (" + Digits(var::D_DAY1(s)) + ")",
+      " 2     Every 2 Months at a Specified Day (" + Digits(var::D_DAY2(s)) + ")",
+      " 3     Every 3 Months (Quarterly) at a Specified Day (" + Digits(var::D_DAY3(s)) + ")",
+      " 4     Every 6 Months (Semi-annually) at a Specified Day (" + Digits(var::D_DAY4(s)) + ")",
+      " 5     Every Year (Annually) at a Specified Day (" + Digits(var::D_DAY5(s)) + ")",
+      " 6     Every " + Digits(var::D_DAY6(s)) + " Number of Days",
+      " 7     Every " + Digits(var::D_DAY7(s)) + " Number of Days",
+      " 8     Every " + Digits(var::D_DAY8(s)) + " Number of Days",
   };
   for (int i = 0; i < 9; ++i) {
     s.UseColour("CYAN");

@@ -4,8 +4,10 @@
 #include <string>
 
 #include "app/base/area_names.h"
+#include "app/base/globals.h"
 #include "app/base/message_row.h"
 #include "app/data/open.h"
+#include "app/data/record_fields.h"
 #include "app/members/append_lock.h"
 #include "app/members/members.h"
 #include "app/members/screen_bits.h"
@@ -32,9 +34,9 @@ constexpr Copy kCopies[] = {
     {"CLASS", "CLASS"}, {"DATE", "DATE"},      {"FAX", "FAX"},        {"ATTN", "FIRSTNAME"},
 };
 
-double FieldNumber(table::WorkArea& t, const char* name) {
-  const int f = t.FieldIndex(name);
-  return f < 0 ? 0 : t.GetNumber(f);
+// The customer number as the table holds it; 0 when it has no such field.
+double CustomerNumber(const table::WorkArea& t) {
+  return CustomerNumberField(t, Need::kPresent).customer(t);
 }
 
 // The next number from VARNCUST.CFG, taken under its record lock; 0 when
@@ -42,14 +44,14 @@ double FieldNumber(table::WorkArea& t, const char* name) {
 double NumberFromCounter(Session& s) {
   s.areas().Select(WorkAreaNo::kCounter);
   double number = 0;
-  const std::string name = ms::Trim(s.Text("D_CUSLOC")) + "VARNCUST.CFG";
+  const std::string name = ms::Trim(var::D_CUSLOC(s)) + "VARNCUST.CFG";
   if (sys::FileExists(sys::ResolveDosPath(name)) && USE_NET(s, name, false, 5)) {
     table::WorkArea& counter = s.areas().Current();
     counter.GoTop();
-    const int f = counter.FieldIndex("CUSTOMER");
-    if (!counter.Eof() && f >= 0 && LockCurrentRecord(s)) {
-      number = counter.GetNumber(f) + 1;
-      counter.PutNumber(f, number);
+    const NumField f = CustomerNumberField(counter, Need::kPresent).customer;
+    if (!counter.Eof() && f.found() && LockCurrentRecord(s)) {
+      number = f(counter) + 1;
+      f.Put(counter, number);
       counter.Unlock();
     }
     s.areas().Close();
@@ -60,8 +62,8 @@ double NumberFromCounter(Session& s) {
 
 // The member's values into the new customer record (current and locked).
 void FillCustomer(table::WorkArea& customer, table::WorkArea& member, double number) {
-  const int n = customer.FieldIndex("CUSTOMER");
-  if (n >= 0) customer.PutNumber(n, number);
+  const NumField n = CustomerNumberField(customer, Need::kPresent).customer;
+  if (n.found()) n.Put(customer, number);
   for (const Copy& c : kCopies) {
     const int to = customer.FieldIndex(c.customer);
     const int from = member.FieldIndex(c.member);
@@ -87,8 +89,8 @@ void CopyMemberToCustomer(Session& s) {
   term::Console& con = s.con();
   table::WorkArea* member = s.areas().Area(WorkAreaNo::kMembers);
   table::WorkArea* customer = s.areas().Area(WorkAreaNo::kCustomers);
-  if (!s.Flag("D_CUSTOMER") || member == nullptr || customer == nullptr || member->Eof() ||
-      FieldNumber(*member, "CUSTOMER") != 0) {
+  if (!var::D_CUSTOMER(s) || member == nullptr || customer == nullptr || member->Eof() ||
+      CustomerNumber(*member) != 0) {
     con.Tone(232, 1);
     return;
   }
@@ -104,7 +106,7 @@ void CopyMemberToCustomer(Session& s) {
     appended = AppendUnderFileLock(s, [&] {
                  customer->SetOrder(1);
                  customer->GoBottom();
-                 number = std::min(FieldNumber(*customer, "CUSTOMER") + 1, kMaxCustomer);
+                 number = std::min(CustomerNumber(*customer) + 1, kMaxCustomer);
                  return true;
                }) == LockedAppend::kAppended;
   }
@@ -121,7 +123,7 @@ void CopyMemberToCustomer(Session& s) {
   customer->Unlock();
   s.areas().Select(WorkAreaNo::kMembers);
   if (LockCurrentRecord(s)) {
-    member->PutNumber(member->FieldIndex("CUSTOMER"), number);
+    MemberFields(*member).customer.Put(*member, number);
     member->Unlock();
   }
   con.Tone(123, 1);

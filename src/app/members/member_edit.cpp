@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/base/area_names.h"
+#include "app/base/globals.h"
 #include "app/base/message_row.h"
 #include "app/data/open.h"
 #include "app/members/append_lock.h"
@@ -55,7 +56,7 @@ long long LeadingNumber(const std::string& text) {
 }
 
 std::string ProposedNumber(Session& s) {
-  const std::string last = s.Text("D_MEMBER");
+  const std::string last = var::D_MEMBER(s);
   const long long n = LeadingNumber(last);
   const std::string proposal = n > 0 ? std::to_string(n + 1) : last;
   return ms::Fit(proposal, kMemberNumberWidth);
@@ -182,12 +183,12 @@ int AddMember(Session& s) {
   PutByName(t, "MEMBER", expr::Value::Character(number));
   PutByName(t, "DATE", expr::Value::Date(s.Today()));
   PutByName(t, "ACTIVE", expr::Value::Logical(true));
-  PutByName(t, "TYPE", expr::Value::Character(s.Text("D_TYPE")));
-  PutByName(t, "GROUP", expr::Value::Character(s.Text("D_GROUP")));
-  PutByName(t, "CLASS", expr::Value::Character(s.Text("D_CLASS")));
+  PutByName(t, "TYPE", expr::Value::Character(var::D_TYPE(s)));
+  PutByName(t, "GROUP", expr::Value::Character(var::D_GROUP(s)));
+  PutByName(t, "CLASS", expr::Value::Character(var::D_CLASS(s)));
   t.Unlock();
-  s.SetText("D_MEMBER", ms::TrimRight(number));
-  SaveVars(s, settings, "D_*");
+  var::D_MEMBER.Set(s, ms::TrimRight(number));
+  SaveVars(s, settings, kSettingsPattern);
   // Into the editor on the second field: the number is set already.
   con.keyboard().Push(term::key::kDown);
   s.UseColour("BLUE");

@@ -3,6 +3,7 @@
 
 #include "app/base/area_names.h"
 #include "app/base/message_row.h"
+#include "app/billing/print_blocks.h"
 #include "app/data/open.h"
 #include "app/members/member_actions.h"
 #include "app/members/members.h"
@@ -56,54 +57,19 @@ void DrawFrame(Session& s) {
   ms::Centre(s, "▌ BROWSE MEMBERS DATABASE: MEMBERS.DBF ▐", 1);
 }
 
-// The member's values, read by field name so the panel stands any layout
-// that has the member fields.
-class MemberValues {
- public:
-  explicit MemberValues(table::WorkArea& t) : t_(t) {}
-  std::string Text(const char* name) const {
-    const int f = t_.FieldIndex(name);
-    return f < 0 ? std::string() : t_.GetString(f);
-  }
-  std::string Trimmed(const char* name) const { return ms::Trim(Text(name)); }
-  double Number(const char* name) const {
-    const int f = t_.FieldIndex(name);
-    return f < 0 ? 0 : t_.GetNumber(f);
-  }
-  std::string Date(const char* name) const {
-    const int f = t_.FieldIndex(name);
-    return sys::ToMdy(f < 0 ? 0 : t_.GetDate(f));
-  }
-  bool Flag(const char* name) const {
-    const int f = t_.FieldIndex(name);
-    return f >= 0 && t_.GetLogical(f);
-  }
-
- private:
-  table::WorkArea& t_;
-};
-
-std::string NameLine(const MemberValues& m) {
-  std::string line = m.Trimmed("NAME");
-  const std::string first = m.Trimmed("FIRSTNAME");
+std::string NameLine(const MemberInfo& m) {
+  std::string line = ms::Trim(m.name);
+  const std::string first = ms::Trim(m.firstname);
   if (!first.empty()) line += " (" + first + ")";
   return ms::Fit(line, 48);
-}
-
-std::string CityLine(const MemberValues& m) {
-  std::string line = m.Trimmed("CITY");
-  const std::string state = m.Trimmed("STATE");
-  const std::string zip = m.Text("ZIP");
-  if (!state.empty() || !ms::Trim(zip).empty()) line += ", " + state + " " + zip;
-  return ms::Fit(line, 33);
 }
 
 void DrawValues(Session& s) {
   table::WorkArea* t = s.areas().Area(WorkAreaNo::kMembers);
   if (t == nullptr) return;
-  const MemberValues m(*t);
+  const MemberInfo m = ReadMember(*t);
   term::Console& con = s.con();
-  if (m.Flag("ACTIVE")) {
+  if (m.active) {
     ms::SayIn(s, "WHITE", 7, 64, "  <ACTIVE>  ");
   } else {
     ms::SayIn(s, "WBLINK", 7, 64, "<NOT ACTIVE>");
@@ -112,23 +78,24 @@ void DrawValues(Session& s) {
   const auto money = [](double v) {
     return expr::Transform(expr::Value::Number(v, 10, 2), "9999999.99");
   };
-  con.Say(2, 10, ms::Fit(m.Text("MEMBER"), 12));
+  con.Say(2, 10, ms::Fit(m.member, 12));
   con.Say(2, 30, NameLine(m));
-  con.Say(3, 12, ms::Fit(m.Text("PHONE1"), 14));
-  con.Say(3, 30, ms::Fit(m.Text("ADDRESS1"), 30));
-  con.Say(3, 70, m.Date("DATE"));
-  con.Say(4, 12, ms::Fit(m.Text("PHONE2"), 14));
-  con.Say(4, 30, ms::Fit(m.Text("ADDRESS2"), 30));
-  con.Say(4, 70, ms::Fit(m.Text("CLASS"), 8));
-  con.Say(5, 9, ms::Fit(m.Text("GROUP"), 8));
-  con.Say(5, 27, expr::Transform(expr::Value::Number(m.Number("PMETHOD"), 1, 0), "9"));
-  con.Say(5, 30, CityLine(m));
-  con.Say(5, 70, ms::Fit(m.Text("TYPE"), 8));
-  con.Say(6, 8, m.Date("LASTDATE"));
-  con.Say(6, 24, m.Date("NEXTDATE"));
-  con.Say(6, 46, money(m.Number("DUES")));
-  con.Say(6, 67, money(m.Number("BALANCE")));
-  con.Say(7, 11, ms::Fit(m.Text("COMMENT"), 50));
+  con.Say(3, 12, ms::Fit(m.phone1, 14));
+  con.Say(3, 30, ms::Fit(m.address1, 30));
+  con.Say(3, 70, sys::ToMdy(m.date));
+  con.Say(4, 12, ms::Fit(m.phone2, 14));
+  con.Say(4, 30, ms::Fit(m.address2, 30));
+  con.Say(4, 70, ms::Fit(m.cls, 8));
+  con.Say(5, 9, ms::Fit(m.group, 8));
+  con.Say(5, 27, expr::Transform(expr::Value::Number(m.pmethod, 1, 0), "9"));
+  // The printouts' city line, padded out to clear the panel.
+  con.Say(5, 30, ms::Fit(CityLine(m, 33), 33));
+  con.Say(5, 70, ms::Fit(m.type, 8));
+  con.Say(6, 8, sys::ToMdy(m.lastdate));
+  con.Say(6, 24, sys::ToMdy(m.nextdate));
+  con.Say(6, 46, money(m.dues));
+  con.Say(6, 67, money(m.balance));
+  con.Say(7, 11, ms::Fit(m.comment, 50));
 }
 
 // Panel values and status line for the member table.

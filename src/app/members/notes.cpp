@@ -7,6 +7,7 @@
 #include "app/base/message_row.h"
 #include "app/billing/print_blocks.h"
 #include "app/data/open.h"
+#include "app/data/record_fields.h"
 #include "app/members/member_actions.h"
 #include "app/members/members.h"
 #include "app/members/screen_bits.h"
@@ -148,22 +149,22 @@ void MemberNotes(Session& s) {
 
   table::WorkAreas& areas = s.areas();
   table::WorkArea& member = *areas.Area(WorkAreaNo::kMembers);
-  const std::string number = member.GetString(member.FieldIndex("MEMBER"));
+  const std::string number = MemberFields(member).member(member);
   areas.Select(WorkAreaNo::kNotes);
   table::WorkArea& notes = areas.Current();
-  const int f_notes = notes.FieldIndex("NOTES");
+  const NoteFields nf(notes);
   bool ready = !notes.Eof();
   if (!ready && F_APPEND(s)) {
     if (LockCurrentRecord(s)) {
-      notes.PutString(notes.FieldIndex("MEMBER"), number);
-      notes.PutMemo(f_notes, " ");
+      nf.member.Put(notes, number);
+      nf.notes.Put(notes, " ");
       notes.Unlock();
       ready = true;
     }
   }
 
   if (ready) {
-    const std::string text = notes.GetMemo(f_notes);
+    const std::string text = nf.notes(notes);
     BindImport(s);
     con.ShowCursor(true);
     ui::SetInsertMode(true);
@@ -181,7 +182,7 @@ void MemberNotes(Session& s) {
     if (result.saved) {
       areas.Select(WorkAreaNo::kNotes);
       if (LockCurrentRecord(s)) {
-        notes.PutMemo(f_notes, result.text);
+        nf.notes.Put(notes, result.text);
         notes.Unlock();
       }
     }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/base/area_names.h"
+#include "app/data/record_fields.h"
 #include "app/members/member_actions.h"
 #include "app/members/members.h"
 #include "app/members/payments.h"
@@ -62,8 +63,7 @@ void PaymentBrowse(Session& s) {
   table::WorkArea& member = *areas.Area(WorkAreaNo::kMembers);
   const int member_order = member.order();
   member.SetOrder(1);
-  const std::string number =
-      member.Eof() ? std::string() : member.GetString(member.FieldIndex("MEMBER"));
+  const std::string number = member.Eof() ? std::string() : MemberFields(member).member(member);
   areas.Select(WorkAreaNo::kPayments);
   table::WorkArea& pay = areas.Current();
   pay.SetOrder(2);

@@ -4,9 +4,11 @@
 #include <string>
 
 #include "app/base/area_names.h"
+#include "app/base/globals.h"
 #include "app/base/message_row.h"
 #include "app/billing/print_blocks.h"
 #include "app/data/open.h"
+#include "app/data/record_fields.h"
 #include "app/members/append_lock.h"
 #include "app/members/member_actions.h"
 #include "app/members/members.h"
@@ -26,8 +28,9 @@ const char kTooLarge[] = "Amount too large for this member's totals; the payment
 // Whether the member's BALANCE and PAYHIST can both take `amount`: a total
 // that no longer fits its field would be lost, so such a payment is refused.
 bool TotalsTake(const table::WorkArea& member, double balance, double payhist, double amount) {
-  return member.NumberFits(member.FieldIndex("BALANCE"), balance - amount) &&
-         member.NumberFits(member.FieldIndex("PAYHIST"), payhist + amount);
+  const MemberFields f(member);
+  return member.NumberFits(f.balance.index(), balance - amount) &&
+         member.NumberFits(f.payhist.index(), payhist + amount);
 }
 
 }  // namespace
@@ -42,6 +45,12 @@ bool PostPayment(Session& s, const PaymentInput& in, bool settles_due_date) {
   areas.Select(WorkAreaNo::kMembers);
   table::WorkArea& member = areas.Current();
   if (member.Eof()) return false;
+  // Both tables' fields before anything is locked or written: a table
+  // without one of them is refused whole.
+  const MemberFields mf(member);
+  table::WorkArea* pay_area = areas.Area(WorkAreaNo::kPayments);
+  if (pay_area == nullptr) throw sys::RunError(sys::ErrorKind::kDatabase, "database required");
+  const PaymentFields pf(*pay_area);
   // A table this station may only read can never be changed: say so at
   // once rather than wait for a lock that cannot be had.
   for (table::WorkArea* t : {&member, areas.Area(WorkAreaNo::kPayments)}) {
@@ -56,11 +65,10 @@ bool PostPayment(Session& s, const PaymentInput& in, bool settles_due_date) {
     Refuse(s, "This member's record is in use; the payment was not posted!");
     return false;
   }
-  const std::string number_text = member.GetString(member.FieldIndex("MEMBER"));
+  const std::string number_text = mf.member(member);
   // Checked on the member as re-read under the lock, before anything is
   // written, so a refused payment leaves no record and uses no number.
-  const int f_balance = member.FieldIndex("BALANCE"), f_hist = member.FieldIndex("PAYHIST");
-  const double balance = member.GetNumber(f_balance), payhist = member.GetNumber(f_hist);
+  const double balance = mf.balance(member), payhist = mf.payhist(member);
   if (!TotalsTake(member, balance, payhist, in.amount)) {
     member.Unlock();
     Refuse(s, kTooLarge);
@@ -73,9 +81,9 @@ bool PostPayment(Session& s, const PaymentInput& in, bool settles_due_date) {
   // The number is taken while the file lock for the append is held, so no
   // other station can take the same one in between.
   double number = 1;
-  const LockedAppend appended = AppendUnderFileLock(s, [&pay, &number] {
+  const LockedAppend appended = AppendUnderFileLock(s, [&pay, &pf, &number] {
     pay.GoBottom();
-    number = pay.Eof() ? 1 : pay.GetNumber(pay.FieldIndex("PAYMENT")) + 1;
+    number = pay.Eof() ? 1 : pf.payment(pay) + 1;
     return true;
   });
   if (appended != LockedAppend::kAppended) {
@@ -86,25 +94,24 @@ bool PostPayment(Session& s, const PaymentInput& in, bool settles_due_date) {
                   : "Could not add the payment record; the payment was not posted!");
     return false;
   }
-  pay.PutNumber(pay.FieldIndex("PAYMENT"), number);
-  pay.PutString(pay.FieldIndex("MEMBER"), number_text);
-  pay.PutDate(pay.FieldIndex("DATE"), s.Today());
-  pay.PutNumber(pay.FieldIndex("AMOUNT"), in.amount);
-  pay.PutString(pay.FieldIndex("CHECK"), in.check);
-  pay.PutString(pay.FieldIndex("TYPE"), in.type);
-  pay.PutString(pay.FieldIndex("CLASS"), in.cls);
-  pay.PutString(pay.FieldIndex("GROUP"), in.group);
+  pf.payment.Put(pay, number);
+  pf.member.Put(pay, number_text);
+  pf.date.Put(pay, s.Today());
+  pf.amount.Put(pay, in.amount);
+  pf.check.Put(pay, in.check);
+  pf.type.Put(pay, in.type);
+  pf.cls.Put(pay, in.cls);
+  pf.group.Put(pay, in.group);
   pay.Unlock();
 
   areas.Select(WorkAreaNo::kMembers);
-  const int f_next = member.FieldIndex("NEXTDATE");
-  const int32_t next = member.GetDate(f_next);
-  const int method = static_cast<int>(member.GetNumber(member.FieldIndex("PMETHOD")));
+  const int32_t next = mf.nextdate(member);
+  const int method = static_cast<int>(mf.pmethod(member));
   const int32_t settled = next == 0 || method == 0 ? s.Today() : next;
-  member.PutNumber(f_balance, balance - in.amount);
-  member.PutNumber(f_hist, payhist + in.amount);
-  member.PutDate(member.FieldIndex("LASTDATE"), settled);
-  if (settles_due_date) member.PutDate(f_next, F_NEXT(s, settled));
+  mf.balance.Put(member, balance - in.amount);
+  mf.payhist.Put(member, payhist + in.amount);
+  mf.lastdate.Put(member, settled);
+  if (settles_due_date) mf.nextdate.Put(member, F_NEXT(s, settled));
   member.Unlock();
   return true;
 }
@@ -135,8 +142,9 @@ void PaymentEntry(Session& s) {
   ui::Form form(con);
   form.Get(11, 29, ui::BindValue("XAMOUNT", &amount), "9999999.99").Valid([&s, &amount, &m] {
     if (amount.number() == 0) return false;
-    if (TotalsTake(*s.areas().Area(1), m.balance, m.payhist, amount.number())) return true;
-    const term::SavedRegion row24 = s.con().Save(term::Rect{24, 0, 24, 79});
+    if (TotalsTake(*s.areas().Area(WorkAreaNo::kMembers), m.balance, m.payhist, amount.number()))
+      return true;
+    const term::SavedRegion row24 = SaveMessageRow(s);
     Refuse(s, kTooLarge);
     s.con().Restore(row24);
     return false;
@@ -152,8 +160,8 @@ void PaymentEntry(Session& s) {
     // Amounts are kept to the cent, so equal amounts compare equal here.
     const bool settles = Amount(in.amount) == Amount(proposal);
     if (PostPayment(s, in, settles)) {
-      if (s.Flag("D_AUTOP")) PAYPRINT(s);
-      if (s.Flag("D_AUTOL")) LABPRINT(s);
+      if (var::D_AUTOP(s)) PAYPRINT(s);
+      if (var::D_AUTOL(s)) LABPRINT(s);
     }
   }
 
@@ -175,10 +183,10 @@ void LastReceipt(Session& s) {
   // Without a member (an empty member table) there is no number to seek: an
   // empty key would find the first payment of all and print a stranger's.
   if (!number.empty() && pay.Seek(number)) {
-    const int f_member = pay.FieldIndex("MEMBER");
+    const PaymentFields pf(pay);
     for (;;) {
       pay.Skip(1);
-      if (pay.Eof() || pay.Raw(f_member) != number) {
+      if (pay.Eof() || pf.member(pay) != number) {
         pay.Skip(-1);
         break;
       }

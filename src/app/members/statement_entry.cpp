@@ -2,6 +2,7 @@
 #include <string>
 
 #include "app/base/area_names.h"
+#include "app/base/globals.h"
 #include "app/base/message_row.h"
 #include "app/members/member_actions.h"
 #include "app/shell/settings.h"
@@ -19,8 +20,8 @@ void MemberStatement(Session& s) {
   // A data directory without dates.cfg yet: the last year, as the start-up
   // check would have written it.
   if (sys::FileExists(dates)) LoadVars(s, dates);
-  if (s.vars().Find("DA_START") == nullptr) s.SetDate("DA_START", s.Today() - 365);
-  if (s.vars().Find("DA_END") == nullptr) s.SetDate("DA_END", s.Today());
+  if (!var::DA_START.Exists(s)) var::DA_START.Set(s, s.Today() - 365);
+  if (!var::DA_END.Exists(s)) var::DA_END.Set(s, s.Today());
 
   const term::SavedRegion saved = con.Save(term::Rect{12, 0, 14, 79});
   const std::string colour = s.UseColour("BLUE");
@@ -30,10 +31,10 @@ void MemberStatement(Session& s) {
   con.Say(13, 10, "Enter Start Date: ");
   con.Say(13, 42, "End Date: ");
   ui::Form form(con);
-  form.Get(13, 28, ui::BindVariable(s.vars(), "DA_START"));
-  form.Get(13, 52, ui::BindVariable(s.vars(), "DA_END"));
+  form.Get(13, 28, ui::BindVariable(s.vars(), var::DA_START.name()));
+  form.Get(13, 52, ui::BindVariable(s.vars(), var::DA_END.name()));
   const int key = form.Read();
-  SaveVars(s, dates, "DA_*");
+  SaveVars(s, dates, kDatesPattern);
   con.Restore(saved);
 
   SayMessageIn(s, "RBLINK", "Standby, Printing Statement of Payments");

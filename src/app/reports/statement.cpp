@@ -3,6 +3,8 @@
 #include <string>
 
 #include "app/base/area_names.h"
+#include "app/base/globals.h"
+#include "app/data/record_fields.h"
 #include "app/members/member_actions.h"
 #include "platform/sys/date.h"
 
@@ -10,11 +12,10 @@ namespace varn::app {
 
 void F_SHEAD(Session& s, PrintJob& job, const MemberInfo& m, int* page) {
   job.Centred(1, "STATEMENT");
-  job.Centred(1,
-              "Period: " + sys::ToMdy(s.Date("DA_START")) + " to " + sys::ToMdy(s.Date("DA_END")));
+  job.Centred(1, "Period: " + sys::ToMdy(var::DA_START(s)) + " to " + sys::ToMdy(var::DA_END(s)));
   ++*page;
   const bool addr2 = PrintLetterhead(s, job, 2, "Page: " + std::to_string(*page));
-  job.Centred(1, Trim(s.Text("D_TELE")));
+  job.Centred(1, Trim(var::D_TELE(s)));
   job.At(addr2 ? 1 : 2, 1, Rule());
   job.At(1, 1, "Payments Received From:  (" + Trim(m.member) + ")");
   PrintMemberBlock(job, m, 2, 3);
@@ -29,15 +30,14 @@ double PrintStatementCopy(Session& s, PrintJob& job, table::WorkArea& payments,
   F_SHEAD(s, job, m, &page);
   int lines = kStatementHeadLines;
   double total = 0;
-  const int32_t start = s.Date("DA_START"), end = s.Date("DA_END");
-  const int f_member = payments.FieldIndex("MEMBER"), f_amount = payments.FieldIndex("AMOUNT");
-  const int f_check = payments.FieldIndex("CHECK"), f_date = payments.FieldIndex("DATE");
-  for (; !payments.Eof() && payments.Raw(f_member) == m.member; payments.Skip(1)) {
-    const int32_t date = payments.GetDate(f_date);
+  const int32_t start = var::DA_START(s), end = var::DA_END(s);
+  const PaymentFields pf(payments);
+  for (; !payments.Eof() && pf.member(payments) == m.member; payments.Skip(1)) {
+    const int32_t date = pf.date(payments);
     if (date < start || date > end) continue;
-    const double amount = payments.GetNumber(f_amount);
+    const double amount = pf.amount(payments);
     job.At(1, 6, Amount(amount));
-    job.At(0, 19, payments.GetString(f_check).substr(0, 30));
+    job.At(0, 19, pf.check(payments).substr(0, 30));
     job.At(0, 52, sys::ToMdy(date));
     total += amount;
     if (++lines > kStatementLastLine) {
@@ -52,7 +52,7 @@ double PrintStatementCopy(Session& s, PrintJob& job, table::WorkArea& payments,
   job.At(1, 6, Amount(total));
   job.At(0, 18, "<- Total Payments This Period ***");
   job.At(1, 19, "   Current Balance (" + sys::ToMdy(s.Today()) + ") -> " + Amount(m.balance));
-  job.At(2, 15, s.Text("D_DEFSTM").substr(0, 64));
+  job.At(2, 15, var::D_DEFSTM(s).substr(0, 64));
   job.At(2, 15, "__________________________");
   job.Eject();
   return total;
@@ -61,12 +61,12 @@ double PrintStatementCopy(Session& s, PrintJob& job, table::WorkArea& payments,
 void STATEPRN(Session& s) {
   VARN_PROC(s, "STATEPRN");
   const MemberInfo m = CurrentMember(s);
-  int copies = static_cast<int>(s.Num("D_SCOPIES"));
+  int copies = static_cast<int>(var::D_SCOPIES(s));
   if (copies < 1) copies = 1;
   s.areas().Select(WorkAreaNo::kPayments);
   table::WorkArea& payments = s.areas().Current();
   payments.SetOrder(2);
-  PrintJob job(s, s.Text("D_SPORT"));
+  PrintJob job(s, var::D_SPORT(s));
   for (int copy = 0; copy < copies; ++copy) {
     payments.Seek(m.member);
     PrintStatementCopy(s, job, payments, m);

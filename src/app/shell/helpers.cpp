@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "app/base/globals.h"
 #include "app/members/members.h"
 #include "platform/sys/byte_file.h"
 #include "platform/sys/date.h"
@@ -102,7 +103,7 @@ void XKEY_NORM(Session& s) {
 }
 
 int MENU_KEY(Session& s) {
-  int k = static_cast<int>(s.Num("KEYSTROKE"));
+  int k = static_cast<int>(var::KEYSTROKE(s));
   if (k == term::key::kF1) return 1;
   if (k <= -1 && k >= -7) return 1 - k;
   if (k >= 249 && k <= 255) return 257 - k;
@@ -115,7 +116,7 @@ bool KILL_FRM(Session& s) { return s.con().Inkey() != term::key::kEsc; }
 
 int DBCHOSE(Session& s, int mode, int /*column*/) {
   int k = s.con().last_key();
-  s.SetNum("KEYSTROKE", k);
+  var::KEYSTROKE.Set(s, k);
   term::Keyboard& kb = s.con().keyboard();
   if (mode < ui::kBrowseKey) {
     kb.Unbind(term::key::kUp);
@@ -144,7 +145,7 @@ int64_t FILESZ(std::string_view file) { return sys::FileSize(file); }
 int32_t FIL_DATE(std::string_view file) { return sys::FileDate(file); }
 
 bool OKFILE(Session& s) {
-  std::string name = UPPER(ALLTRIM(s.Text("THEDB")));
+  std::string name = UPPER(ALLTRIM(var::THEDB(s)));
   if (name.empty()) return false;
   return sys::FileExists(name) || sys::FileExists(name + ".DBF");
 }

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <new>
 
+#include "app/base/globals.h"
 #include "app/base/message_row.h"
 #include "app/config/config.h"
 #include "app/data/allhere.h"
@@ -119,7 +120,7 @@ int Program::StartAndServe() {
   PUBLIC(s_);
   if (!sys::FileExists(kStartupSettingsFile)) ALLHERE(s_);
   LoadVars(s_, kStartupSettingsFile);
-  COLORSET(s_, !s_.Flag("D_COLOR") || words_.size() >= 4);
+  COLORSET(s_, !var::D_COLOR(s_) || words_.size() >= 4);
   if (HasIndexWord(words_)) {
     ALLHERE(s_, true);
     term::Console& con = s_.con();
@@ -134,7 +135,7 @@ int Program::StartAndServe() {
   ALLHERE(s_);
   // The manual goes beside the data on the first run, so F1 can open it.
   InstallManual(s_);
-  SaveVars(s_, kStartupSettingsFile, "D_*");
+  SaveVars(s_, kStartupSettingsFile, kSettingsPattern);
   HEADSCRN(s_);
   head_screen_ = s_.con().SaveAll();
   D_STATS(s_);
@@ -153,9 +154,9 @@ void Program::Serve() {
     menu_reached_ = true;
     ui::MenuOptions options;
     options.start = opt;
-    options.variable = "OPT";
+    options.variable = var::OPT.name();
     opt = ui::MenuTo(s_.con(), prompts, s_.menu_settings(), options);
-    s_.SetNum("OPT", opt);
+    var::OPT.Set(s_, opt);
     ClearMessageRow(s_);
     Dispatch(opt);
     if (opt == 0) opt = 7;  // the next pass starts on EXIT
@@ -166,15 +167,15 @@ void Program::Serve() {
 void Program::Dispatch(int choice) {
   if (choice == 0) return;
   const std::string digit(1, static_cast<char>('0' + choice));
-  if (choice <= 4 && ALLTRIM(s_.Text("THEUSER")).empty()) {
+  if (choice <= 4 && ALLTRIM(var::THEUSER(s_)).empty()) {
     if (GETPASS(s_)) {
       s_.con().keyboard().Push(digit[0]);
     } else {
-      s_.SetText("THEUSER", "");
+      var::THEUSER.Set(s_, "");
     }
     return;
   }
-  bool allowed = s_.Text("P_EXCLUDE").find(digit) == std::string::npos;
+  bool allowed = var::P_EXCLUDE(s_).find(digit) == std::string::npos;
   if (choice <= 4 && !allowed) {
     TTONE(s_, 2323, 1);
     TTONE(s_, 4242, 1);

@@ -35,6 +35,7 @@ class Session {
   const sys::Clock& clock() const { return *clock_; }
   int32_t Today() const { return clock_->Today(); }
   expr::VariableStore& vars() { return vars_; }
+  const expr::VariableStore& vars() const { return vars_; }
   /// The application's functions, callable from expression texts. Register
   /// them before compiling texts that use them.
   expr::FunctionRegistry& functions() { return functions_; }

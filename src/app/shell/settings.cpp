@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/base/area_names.h"
+#include "app/base/globals.h"
 #include "app/base/message_row.h"
 #include "app/shell/helpers.h"
 #include "platform/sys/files.h"
@@ -75,62 +76,13 @@ constexpr const char* kWorkGlobals[] = {
 void PUBLIC(Session& s) {
   for (const char* name : kColourNames) s.SetFlag(name, false);
   for (const char* name : kWorkGlobals) s.SetFlag(name, false);
-  term::Console& con = s.con();
   SayMessage(s, "Loading arrays and checking databases & indexes...");
-  s.SetText("THEUSER", "");
-  s.SetText("P_EXCLUDE", "#");
-}
-
-void SetDefaultSettings(Session& s) {
-  s.SetText("D_NAME", PAD("Your Organization", 30));
-  s.SetText("D_ADDR1", PAD("Attn: Memberships", 30));
-  s.SetText("D_ADDR2", PAD("P.O. Box 5555", 30));
-  s.SetText("D_CITY", PAD("Anycity, FL 555555-5555", 30));
-  s.SetText("D_TELE", "800-555-5555  ");
-  s.SetText("D_MEMBER", "1ST-MEMBER");
-  s.SetNum("D_DAY", 0);
-  s.SetNum("D_DAY1", 1);
-  s.SetNum("D_DAY2", 31);
-  s.SetNum("D_DAY3", 10);
-  s.SetNum("D_DAY4", 15);
-  s.SetNum("D_DAY5", 1);
-  s.SetNum("D_DAY6", 50);
-  s.SetNum("D_DAY7", 60);
-  s.SetNum("D_DAY8", 90);
-  s.SetText("D_TYPE", "XXX");
-  s.SetText("D_GROUP", "YYY");
-  s.SetText("D_CLASS", "ZZZ");
-  s.SetText("D_CUSLOC", sys::FileExists("\\varnAR\\ARH.dbf") ? "\\VARNAR\\" : "");
-  s.SetText("D_DBLOC", "");
-  s.SetText("D_LETLOC", sys::FileExists("\\varnmem\\varnmem.exe") ? "\\VARNMEM\\" : "");
-  s.SetText("D_PPORT", "1");
-  s.SetNum("D_PCOPIES", 1);
-  s.SetFlag("D_AUTOP", true);
-  s.SetFlag("D_USEBAL", false);
-  s.SetText("D_DEFPAY", "Thank You!");
-  s.SetText("D_SPORT", "1");
-  s.SetNum("D_SCOPIES", 1);
-  s.SetText("D_DEFSTM", "Thank You!");
-  s.SetText("D_IPORT", "1");
-  s.SetNum("D_ICOPIES", 1);
-  s.SetFlag("D_AUTOI", false);
-  s.SetText("D_DEFBILL", "Thank You!");
-  s.SetText("D_LPORT", "1");
-  s.SetFlag("D_AUTOL", false);
-  s.SetText("D_PRINT", "STANDARD");
-  s.SetText("D_PORT", "1");
-  s.SetFlag("D_VISUAL", true);
-  s.SetFlag("D_AINDEX", true);
-  s.SetText("D_PTITLE", "Payment");
-  s.SetText("D_ITITLE", "Invoice");
-  s.SetFlag("D_COLOR", true);
-  s.SetFlag("D_INTEN", true);
-  s.SetText("D_MODULE", "VARNMEM");
-  s.SetFlag("D_CUSTOMER", false);
+  var::THEUSER.Set(s, "");
+  var::P_EXCLUDE.Set(s, "#");
 }
 
 std::string DataDir(Session& s) {
-  std::string dir = s.Text("D_DBLOC");
+  std::string dir = var::D_DBLOC(s);
   dir.erase(std::remove(dir.begin(), dir.end(), ' '), dir.end());
   return dir;
 }
@@ -170,7 +122,7 @@ void COLORSET(Session& s, bool monochrome) {
     }
     areas.Select(WorkAreaNo::kMembers);
   }
-  bool bright = s.Flag("D_INTEN");
+  bool bright = var::D_INTEN(s);
   for (size_t i = 0; i < kColourNames.size(); ++i) {
     const ColourRow& row = kColourSets[i];
     s.SetText(kColourNames[i], monochrome ? row.mono : bright ? row.bright : row.normal);

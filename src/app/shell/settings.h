@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/base/globals.h"
 #include "app/shell/session.h"
 
 namespace varn::app {
@@ -29,9 +30,6 @@ extern const std::array<const char*, 18> kColourNames;
 /// declarations do), writes the loading message on row 24, and sets THEUSER
 /// to "" and P_EXCLUDE to "#".
 void PUBLIC(Session& s);
-
-/// Sets every D_* setting to its default (D_DBLOC empty).
-void SetDefaultSettings(Session& s);
 
 /// The start-up copy of the settings file, in the current directory.
 inline constexpr const char* kStartupSettingsFile = "VARNMEM.CFG";

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "app/base/area_names.h"
+#include "app/base/globals.h"
 #include "app/data/open.h"
 #include "app/shell/helpers.h"
 #include "app/shell/settings.h"
@@ -58,14 +59,14 @@ void DrawSignOnBox(Session& s) {
 bool AskName(Session& s) {
   term::Console& con = s.con();
   s.UseColour("WHITE");
-  s.SetText("THEUSER", std::string(30, ' '));
+  var::THEUSER.Set(s, std::string(30, ' '));
   con.Say(14, 5, "Enter Your Name: ");
   ui::Form form(con);
-  form.Get(14, 22, ui::BindVariable(s.vars(), "THEUSER")).Valid([&s] {
-    return !ALLTRIM(s.Text("THEUSER")).empty();
+  form.Get(14, 22, ui::BindVariable(s.vars(), var::THEUSER.name())).Valid([&s] {
+    return !ALLTRIM(var::THEUSER(s)).empty();
   });
   int key = form.Read();
-  return key != term::key::kEsc && !ALLTRIM(s.Text("THEUSER")).empty();
+  return key != term::key::kEsc && !ALLTRIM(var::THEUSER(s)).empty();
 }
 
 bool AskPassword(Session& s, const std::string& user_table) {
@@ -75,19 +76,19 @@ bool AskPassword(Session& s, const std::string& user_table) {
   if (!USE_NET(s, user_table)) {
     throw sys::RunError(sys::ErrorKind::kOpen, "open error", "USE", user_table);
   }
-  s.SetText("THEUSER", std::string(7, ' '));
+  var::THEUSER.Set(s, std::string(7, ' '));
   con.Say(14, 5, "Enter Your Password: ");
   ui::Form form(con);
-  form.Get(14, 26, ui::BindVariable(s.vars(), "THEUSER")).Valid("F_GETPAS()");
+  form.Get(14, 26, ui::BindVariable(s.vars(), var::THEUSER.name())).Valid("F_GETPAS()");
   int key = form.Read();
-  return key != term::key::kEsc && !ALLTRIM(s.Text("THEUSER")).empty();
+  return key != term::key::kEsc && !ALLTRIM(var::THEUSER(s)).empty();
 }
 
 }  // namespace
 
 bool GETPASS(Session& s) {
   VARN_PROC(s, "GETPASS");
-  if (!ALLTRIM(s.Text("THEUSER")).empty()) return true;
+  if (!ALLTRIM(var::THEUSER(s)).empty()) return true;
   term::Console& con = s.con();
   term::SavedRegion saved = con.Save(term::Rect{12, 0, 16, 79});
   DrawSignOnBox(s);
@@ -102,14 +103,14 @@ bool GETPASS(Session& s) {
   s.UseColour("WHITE");
   if (!ok) return false;
   table::WorkArea& t = s.areas().Current();
-  s.SetText("THEUSER", t.GetString(RequireField(t, "NAME")));
-  s.SetText("P_EXCLUDE", ALLTRIM(t.GetString(RequireField(t, "EXCLUDE"))));
+  var::THEUSER.Set(s, t.GetString(RequireField(t, "NAME")));
+  var::P_EXCLUDE.Set(s, ALLTRIM(t.GetString(RequireField(t, "EXCLUDE"))));
   return true;
 }
 
 bool F_GETPAS(Session& s) {
   VARN_PROC(s, "F_GETPAS");
-  std::string entry = ALLTRIM(s.Text("THEUSER"));
+  std::string entry = ALLTRIM(var::THEUSER(s));
   if (entry.empty()) return false;
   table::WorkAreas& areas = s.areas();
   areas.Select(WorkAreaNo::kUsers);

@@ -1,5 +1,6 @@
 #include "platform/table/work_area.h"
 
+#include <cassert>
 #include <cstdio>
 #include <cstring>
 
@@ -199,6 +200,7 @@ void WorkArea::Skip(long n) {
 // --- Values -------------------------------------------------------------------
 
 std::string_view WorkArea::Raw(int field) const {
+  assert(field >= 0 && static_cast<size_t>(field) < fields().size());
   const FieldInfo& f = fields()[field];
   return std::string_view(record_.data() + f.offset, f.len);
 }

@@ -92,6 +92,8 @@ class WorkArea {
 
   // --- Values of the current record -----------------------------------------
   /// The field's bytes as stored (C padded with blanks).
+  /// REQUIRES: 0 <= field < field count (FieldIndex answers -1 for an
+  /// unknown name; resolve names before reading).
   std::string_view Raw(int field) const;
   std::string GetString(int field) const { return std::string(Raw(field)); }
   double GetNumber(int field) const { return ParseNumber(Raw(field)); }

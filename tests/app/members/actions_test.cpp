@@ -5,10 +5,14 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <functional>
 #include <set>
 #include <string>
 
+#include "app/base/area_names.h"
+#include "app/billing/invoice.h"
 #include "app/billing/print_blocks.h"
+#include "app/data/table_layouts.h"
 #include "app/members/member_actions.h"
 #include "app/members/member_tables.h"
 #include "app/members/members.h"
@@ -390,6 +394,56 @@ TEST_F(PaymentTest, TwoStationsPostingAtOnceLoseNothing) {
     EXPECT_EQ(numbers.size(), posted);
     EXPECT_EQ(*numbers.begin(), 1);
     EXPECT_EQ(*numbers.rbegin(), static_cast<int>(posted));
+  }
+}
+
+// A table written by another tool may lack a field the program fills: the
+// run-time error names the table and the field, and neither the table nor
+// the member is changed.
+TEST_F(PaymentTest, TableWithoutANeededFieldIsRefusedWhole) {
+  struct Case {
+    WorkAreaNo area;
+    const char* file;
+    const std::vector<table::FieldDef>& fields;
+    const char* missing;
+    std::function<void(Session&)> write;
+  };
+  const Case cases[] = {
+      {WorkAreaNo::kPayments, "PAYMENTS", PaymentsFields(), "CHECK",
+       [](Session& st) {
+         PostPayment(st, PaymentInput{10, "", "", "", ""}, true);
+       }},
+      {WorkAreaNo::kInvoices, "MINVOICE", MinvoiceFields(), "DESC",
+       [](Session& st) { StoreInvoice(st, 10, "Dues"); }},
+  };
+  AddRecord(s(), 1, SmithMember());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    std::vector<table::FieldDef> fields;
+    for (const table::FieldDef& f : c.fields) {
+      if (f.name != c.missing) fields.push_back(f);
+    }
+    s().areas().Close(c.area);
+    table::WorkArea::Create(std::string(c.file) + ".DBF", fields, s().Today());
+    s().areas().Select(c.area);
+    ASSERT_TRUE(s().areas().Use(c.file, table::OpenOptions{}));
+    s().areas().Select(WorkAreaNo::kMembers);
+    try {
+      c.write(s());
+      ADD_FAILURE() << "no error";
+    } catch (const sys::RunError& e) {
+      EXPECT_EQ(e.kind(), sys::ErrorKind::kUndefined);
+      EXPECT_EQ(e.subject(), std::string(c.file) + "->" + c.missing);
+    }
+    EXPECT_EQ(s().areas().Area(c.area)->RecCount(), 0u);
+    EXPECT_DOUBLE_EQ(MemberNumber("BALANCE"), 120);
+    EXPECT_DOUBLE_EQ(MemberNumber("PAYHIST"), 0);
+    // Nothing is left locked: the other station can take the member.
+    s().areas().Select(8);
+    s().areas().Use("MEMBERS", table::OpenOptions{}, "OTHERM");
+    s().areas().Current().GoTop();
+    EXPECT_TRUE(s().areas().Current().LockRecord());
+    s().areas().Close();
   }
 }
 

@@ -58,8 +58,9 @@ TEST(CommandLine, HelpVersionAndUnknownOptions) {
 
 TEST(CommandLine, HelpNamesEveryEnvironmentVariable) {
   const std::string help = Capture(Quote(VARN_BINARY) + " --help </dev/null");
-  for (const char* name : {"VARNMEM_LPT1", "VARNMEM_LPT3_CHARSET", "VARNMEM_TODAY", "VARNMEM_NOW",
-                           "VARNMEM_BELL", "VARNMEM_MOUSE", "VARNMEM.DOC", "--scramble"})
+  for (const char* name :
+       {"VARNMEM_LPT1", "VARNMEM_LPT3_CHARSET", "VARNMEM_TODAY", "VARNMEM_NOW", "VARNMEM_BELL",
+        "VARNMEM_MOUSE", "VARNMEM_NETWORK", "VARNMEM.DOC", "--scramble"})
     EXPECT_NE(help.find(name), std::string::npos) << name;
   for (size_t start = 0, end; start < help.size(); start = end + 1) {
     end = help.find('\n', start);
