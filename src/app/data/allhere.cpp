@@ -3,6 +3,10 @@
 // batch file and fresh indexes.
 #include "app/data/allhere.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -12,9 +16,13 @@
 #include "app/data/file_stamp.h"
 #include "app/data/open.h"
 #include "app/data/table_layouts.h"
+#include "app/shell/helpers.h"
 #include "app/shell/settings.h"
 #include "platform/sys/files.h"
+#include "platform/table/file_io.h"
+#include "platform/table/repair_marks.h"
 #include "platform/table/work_area.h"
+#include "platform/table/work_areas.h"
 
 namespace varn::app {
 
@@ -188,7 +196,8 @@ bool GroupNeedsBuild(Session& s, const std::string& dir, const IndexGroup& group
   return var::D_AINDEX(s) && sys::FileDate(dir + group.files.front().file) != s.Today();
 }
 
-void RebuildGroup(Session& s, const std::string& dir, const IndexGroup& group) {
+// False when the table was in use elsewhere and nothing was built.
+bool RebuildGroup(Session& s, const std::string& dir, const IndexGroup& group) {
   const GroupMessages messages = MessagesOf(group.table);
   SayMessage(s, messages.making);
   table::WorkAreas& areas = s.areas();
@@ -199,7 +208,7 @@ void RebuildGroup(Session& s, const std::string& dir, const IndexGroup& group) {
     SayMessage(s, messages.refused);
     if (messages.pause > 0) s.con().WaitKey(messages.pause);
     areas.Close();
-    return;
+    return false;
   }
   if (var::D_VISUAL(s)) {
     for (const IndexFile& f : group.files) CINDEX(s, table_name, dir + f.file, f.key);
@@ -213,6 +222,83 @@ void RebuildGroup(Session& s, const std::string& dir, const IndexGroup& group) {
     for (const std::string& file : files) StampWithSessionTime(s, file);
   }
   areas.Close();
+  return true;
+}
+
+// --- Repair of changes cut short -------------------------------------------
+
+// A posting cut short ("post MEMBER PAYHIST-BEFORE AMOUNT [RECNO]"): when
+// the member's payment history still shows the value from before, the
+// member's change never came, and the payment record goes again; either way
+// the payment is then whole or absent. False when the tables are in use.
+bool RepairPosting(Session& s, const std::string& dir, const std::string& detail) {
+  char member_no[64] = {};
+  double hist_before = 0, amount = 0;
+  unsigned long recno = 0;
+  const int got = std::sscanf(detail.c_str(), "post %63s %lf %lf %lu", member_no, &hist_before,
+                              &amount, &recno);
+  if (got < 3) return true;
+  if (got < 4) return true;  // no payment record yet: an append mark covers a blank one
+  table::WorkAreas& areas = s.areas();
+  areas.Select(WorkAreaNo::kMembers);
+  if (!USE_NET(s, dir + "MEMBERS", true, 1)) return false;
+  table::WorkArea& members = areas.Current();
+  const int f_member = members.FieldIndex("MEMBER"), f_hist = members.FieldIndex("PAYHIST");
+  bool member_changed = true;
+  for (members.GoTop(); !members.Eof(); members.Skip()) {
+    if (ALLTRIM(members.GetString(f_member)) != member_no) continue;
+    member_changed = std::abs(members.GetNumber(f_hist) - hist_before) > 0.005;
+    break;
+  }
+  areas.Close();
+  if (member_changed) return true;
+  if (!USE_NET(s, dir + "PAYMENTS", true, 1)) return false;
+  table::WorkArea& pay = areas.Current();
+  pay.Goto(static_cast<uint32_t>(recno));
+  if (!pay.Eof() && ALLTRIM(pay.GetString(pay.FieldIndex("MEMBER"))) == member_no) pay.Unappend();
+  areas.Close();
+  return true;
+}
+
+// The marks that a run which died half-way left in the data directory, and
+// repair marks of damaged indexes.
+std::vector<table::RepairMarks::Mark> AbandonedMarks(table::RepairMarks* marks) {
+  if (marks == nullptr) return {};
+  try {
+    return marks->Abandoned();
+  } catch (const sys::RunError&) {
+    return {};
+  }
+}
+
+// Puts right what the marks name: postings first (they change two tables;
+// their mark goes once done), then the blank records of appends cut short.
+// Returns the marks whose tables need their indexes built again; those go
+// once the rebuild is done.
+std::vector<table::RepairMarks::Mark> RepairCutShort(Session& s, const std::string& dir,
+                                                     table::RepairMarks* marks) {
+  std::vector<table::RepairMarks::Mark> rebuild;
+  for (const table::RepairMarks::Mark& m : AbandonedMarks(marks)) {
+    if (m.detail.rfind("post ", 0) == 0) {
+      SayMessage(s, "Completing a payment cut short in " + m.table + ".DBF");
+      if (!RepairPosting(s, dir, m.detail)) continue;
+      marks->Clear(m);
+      table::RepairMarks::Mark reindex = m;
+      reindex.slot = SIZE_MAX;  // nothing left to clear
+      rebuild.push_back(reindex);
+      continue;
+    }
+    if (m.detail == "append") {
+      table::WorkAreas& areas = s.areas();
+      areas.Select(WorkAreaNo::kMembers);
+      if (USE_NET(s, dir + m.table, true, 1)) {
+        areas.Current().TakeOutBlankLast();
+        areas.Close();
+      }
+    }
+    rebuild.push_back(m);
+  }
+  return rebuild;
 }
 
 }  // namespace
@@ -245,8 +331,21 @@ void ALLHERE(Session& s, bool force_index) {
   MakeHelpTable(s);
   MakeStartBatch();
 
+  // A change another run left half-done is repaired now, the same day: its
+  // table's indexes are built again like the daily reindex builds them.
+  std::string marks_dir = table::ResolvePath(dir + "MEMBERS.DBF", "");
+  marks_dir = marks_dir.find('/') == std::string::npos
+                  ? ""
+                  : marks_dir.substr(0, marks_dir.find_last_of('/'));
+  table::RepairMarks* marks = s.areas().MarksOf(marks_dir);
+  const std::vector<table::RepairMarks::Mark> repair = RepairCutShort(s, dir, marks);
   for (const IndexGroup& group : IndexGroups()) {
-    if (force_index || GroupNeedsBuild(s, dir, group)) RebuildGroup(s, dir, group);
+    bool marked = false;
+    for (const table::RepairMarks::Mark& m : repair) marked = marked || m.table == group.table;
+    if (!force_index && !marked && !GroupNeedsBuild(s, dir, group)) continue;
+    if (!RebuildGroup(s, dir, group) || !marked) continue;
+    for (const table::RepairMarks::Mark& m : repair)
+      if (m.table == group.table && m.slot != SIZE_MAX) marks->Clear(m);
   }
 }
 

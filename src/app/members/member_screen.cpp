@@ -9,6 +9,7 @@
 #include "app/members/members.h"
 #include "app/members/screen_bits.h"
 #include "app/members/table_rows.h"
+#include "app/reports/pdriver.h"
 #include "platform/expr/picture.h"
 #include "platform/sys/date.h"
 #include "platform/term/keys.h"
@@ -236,7 +237,12 @@ void MemberBrowse(Session& s) {
   options.heading_separator = ms::Cp("─╥─");
   options.column_separator = ms::Cp(" ║ ");
   ui::Browse browse(s.con(), rows, std::move(options));
+  // Alt-P keeps its own meaning here (the last receipt); the printer set-up
+  // key comes back when the browse ends.
+  const bool setup_key = s.con().keyboard().IsBound(key::kAltP);
+  s.con().keyboard().Unbind(key::kAltP);
   browse.Run([&s](int mode, int column) { return FMEMBERS(s, mode, column); });
+  if (setup_key) BindPrinterSetupKey(s);
   s.areas().Select(WorkAreaNo::kMembers);
 }
 

@@ -1,6 +1,7 @@
 // Taking a payment from the member on screen, and the last receipt.
 #include "app/members/payments.h"
 
+#include <cerrno>
 #include <string>
 
 #include "app/base/area_names.h"
@@ -14,6 +15,7 @@
 #include "app/members/members.h"
 #include "app/members/screen_bits.h"
 #include "app/shell/helpers.h"
+#include "platform/table/repair_marks.h"
 #include "platform/term/keys.h"
 #include "platform/ui/entry_binding.h"
 #include "platform/ui/form.h"
@@ -22,6 +24,20 @@ namespace varn::app {
 namespace {
 
 void Refuse(Session& s, const std::string& message) { ShowFailure(s, message, {{2323, 2}}); }
+
+// A write the disk or the device refused, as against a fault of the data.
+bool IsWriteFailure(const sys::RunError& e) {
+  return e.kind() == sys::ErrorKind::kDatabase && e.description() == "write error";
+}
+
+std::string NotPostedBecause(const sys::RunError& e) {
+  if (e.os_error() == ENOSPC || e.os_error() == EDQUOT)
+    return "Disk full: the payment was not posted!";
+  const std::string& path = e.subject();
+  const std::string file = path.substr(path.find_last_of('/') + 1);
+  return "Write error " + file + " (" + std::to_string(e.os_error()) +
+         "): the payment was not posted!";
+}
 
 const char kTooLarge[] = "Amount too large for this member's totals; the payment was not posted!";
 
@@ -78,15 +94,34 @@ bool PostPayment(Session& s, const PaymentInput& in, bool settles_due_date) {
   areas.Select(WorkAreaNo::kPayments);
   table::WorkArea& pay = areas.Current();
   pay.SetOrder(1);
+  // The posting is marked before its first write, with what the next start
+  // needs to take out a payment whose member change never came.
+  table::RepairMarks* marks = pay.repair_marks();
+  const std::string posting =
+      "post " + Trim(number_text) + " " + std::to_string(payhist) + " " + std::to_string(in.amount);
   // The number is taken while the file lock for the append is held, so no
   // other station can take the same one in between.
   double number = 1;
-  const LockedAppend appended = AppendUnderFileLock(s, [&pay, &pf, &number] {
-    pay.GoBottom();
-    number = pay.Eof() ? 1 : pf.payment(pay) + 1;
-    return true;
-  });
+  LockedAppend appended;
+  try {
+    if (marks) marks->Begin(pay.path(), "post", posting);
+    appended = AppendUnderFileLock(s, [&pay, &pf, &number] {
+      pay.GoBottom();
+      number = pay.Eof() ? 1 : pf.payment(pay) + 1;
+      return true;
+    });
+  } catch (const sys::RunError& e) {
+    // The blank record could not be added; the engine cut the file back.
+    if (!IsWriteFailure(e)) throw;
+    pay.Unlock();
+    if (marks) marks->End(pay.path(), "post");
+    areas.Select(WorkAreaNo::kMembers);
+    member.Unlock();
+    Refuse(s, NotPostedBecause(e));
+    return false;
+  }
   if (appended != LockedAppend::kAppended) {
+    if (marks) marks->End(pay.path(), "post");
     areas.Select(WorkAreaNo::kMembers);
     member.Unlock();
     Refuse(s, appended == LockedAppend::kAbandoned
@@ -94,25 +129,61 @@ bool PostPayment(Session& s, const PaymentInput& in, bool settles_due_date) {
                   : "Could not add the payment record; the payment was not posted!");
     return false;
   }
-  pf.payment.Put(pay, number);
-  pf.member.Put(pay, number_text);
-  pf.date.Put(pay, s.Today());
-  pf.amount.Put(pay, in.amount);
-  pf.check.Put(pay, in.check);
-  pf.type.Put(pay, in.type);
-  pf.cls.Put(pay, in.cls);
-  pf.group.Put(pay, in.group);
-  pay.Unlock();
+  const uint32_t payment_recno = pay.RecNo();
+  try {
+    if (marks) marks->Begin(pay.path(), "post", posting + " " + std::to_string(payment_recno));
+    pf.payment.Put(pay, number);
+    pf.member.Put(pay, number_text);
+    pf.date.Put(pay, s.Today());
+    pf.amount.Put(pay, in.amount);
+    pf.check.Put(pay, in.check);
+    pf.type.Put(pay, in.type);
+    pf.cls.Put(pay, in.cls);
+    pf.group.Put(pay, in.group);
+    pay.Unlock();
+  } catch (const sys::RunError& e) {
+    // The new record goes again (the engine has already taken it out when
+    // its own write failed): nothing was posted.
+    if (!IsWriteFailure(e)) throw;
+    try {
+      pay.Unappend();
+    } catch (const sys::RunError&) {
+      // Still blank, and marked: the next start takes it out.
+    }
+    pay.Unlock();
+    if (marks) marks->End(pay.path(), "post");
+    areas.Select(WorkAreaNo::kMembers);
+    member.Unlock();
+    Refuse(s, NotPostedBecause(e));
+    return false;
+  }
 
+  // The member's change comes last; should it fail, the payment goes again,
+  // so a payment is never stored without its balance change.
   areas.Select(WorkAreaNo::kMembers);
   const int32_t next = mf.nextdate(member);
   const int method = static_cast<int>(mf.pmethod(member));
   const int32_t settled = next == 0 || method == 0 ? s.Today() : next;
-  mf.balance.Put(member, balance - in.amount);
-  mf.payhist.Put(member, payhist + in.amount);
-  mf.lastdate.Put(member, settled);
-  if (settles_due_date) mf.nextdate.Put(member, F_NEXT(s, settled));
-  member.Unlock();
+  try {
+    mf.balance.Put(member, balance - in.amount);
+    mf.payhist.Put(member, payhist + in.amount);
+    mf.lastdate.Put(member, settled);
+    if (settles_due_date) mf.nextdate.Put(member, F_NEXT(s, settled));
+    member.Unlock();
+  } catch (const sys::RunError& e) {
+    if (!IsWriteFailure(e)) throw;
+    member.Unlock();  // the engine has put the member back as it was
+    areas.Select(WorkAreaNo::kPayments);
+    pay.Goto(payment_recno);
+    if (pay.LockRecord()) pay.Unappend();
+    pay.Unlock();
+    areas.Select(WorkAreaNo::kMembers);
+    member.Goto(member.RecNo());
+    if (marks) marks->End(pay.path(), "post");
+    Refuse(s, NotPostedBecause(e));
+    return false;
+  }
+  if (marks) marks->End(pay.path(), "post");
   return true;
 }
 

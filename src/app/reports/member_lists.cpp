@@ -1,7 +1,11 @@
 #include "app/reports/member_lists.h"
 
+#include <initializer_list>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "app/base/area_names.h"
 #include "app/billing/print_blocks.h"
 #include "app/reports/report_kit.h"
 #include "platform/expr/picture.h"
@@ -44,6 +48,21 @@ ReportLayout ExpandedLayout(int number, int width, std::vector<ScreenText> rest)
   return l;
 }
 
+// Field numbers looked up once per run, for the record printers that need
+// only a few character fields.
+class Columns {
+ public:
+  Columns(const table::WorkArea& t, std::initializer_list<const char*> names) {
+    for (const char* n : names) fields_.push_back(t.FieldIndex(n));
+  }
+  std::string_view Text(const table::WorkArea& t, size_t i, size_t width) const {
+    return fields_[i] < 0 ? std::string_view() : t.Raw(fields_[i]).substr(0, width);
+  }
+
+ private:
+  std::vector<int> fields_;
+};
+
 const char kExpandedOptions127[] =
     "Options include: Index, Group, Type and/or Class. Report is 127 columns!";
 
@@ -61,7 +80,7 @@ void MEMLIST1(Session& s) {
       {9, 3, "GREEN", "Options include: Index, Group, Type and/or Class."}};
   l.default_file = "M1.TXT";
   l.heading_lines = 12;
-  RunMemberReport(s, l, [](const ReportOptions& o) {
+  RunMemberReport(s, l, [&s](const ReportOptions& o) {
     ReportBody b;
     b.heading = [o](ReportJob& job) {
       job.At(1, 1, OptionsLine(o));
@@ -70,13 +89,15 @@ void MEMLIST1(Session& s) {
       job.At(2, 1, "Member       Name                           Group    Type     Class");
       job.At(1, 1, "------------ ------------------------------ -------- -------- --------");
     };
-    b.record = [](ReportJob& job, const table::WorkArea& t) {
-      const MemberInfo m = ReadMember(t);
-      job.At(1, 1, Cut(m.member, 12));
-      job.At(0, 14, Cut(m.name, 30));
-      job.At(0, 45, Cut(m.group, 8));
-      job.At(0, 54, Cut(m.type, 8));
-      job.At(0, 63, Cut(m.cls, 8));
+    // The shortest list reads its five fields straight from the record.
+    const Columns c(*s.areas().Area(WorkAreaNo::kMembers),
+                    {"MEMBER", "NAME", "GROUP", "TYPE", "CLASS"});
+    b.record = [c](ReportJob& job, const table::WorkArea& t) {
+      job.At(1, 1, c.Text(t, 0, 12));
+      job.At(0, 14, c.Text(t, 1, 30));
+      job.At(0, 45, c.Text(t, 2, 8));
+      job.At(0, 54, c.Text(t, 3, 8));
+      job.At(0, 63, c.Text(t, 4, 8));
       return 1;
     };
     return b;

@@ -4,6 +4,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -283,12 +284,56 @@ uint32_t DbfFile::AppendRecord(const char* buf) {
   // Record and end byte in one write; the byte is overwritten by the next append.
   append_buffer_.assign(buf, buf + record_length_);
   append_buffer_.push_back(kEof);
-  WriteAt(fd_, append_buffer_.data(), append_buffer_.size(),
-          header_length_ + static_cast<off_t>(n - 1) * record_length_, path_);
-  count_ = n;
+  const off_t at = header_length_ + static_cast<off_t>(n - 1) * record_length_;
+  const off_t old_size = FileSize(fd_, path_);
+  // The old end-of-file byte (or a torn record's bytes) that the record
+  // overwrites, kept to put back should the append fail.
+  char tail[16];
+  const size_t tail_size =
+      old_size > at ? static_cast<size_t>(std::min<off_t>(old_size - at, sizeof tail)) : 0;
+  if (tail_size > 0) ReadAt(fd_, tail, tail_size, at, path_);
+  try {
+    WriteAt(fd_, append_buffer_.data(), append_buffer_.size(), at, path_);
+    count_ = n;
+    if (!exclusive_) WriteHeader();
+  } catch (const sys::RunError&) {
+    // Cut off again while the append lock is still ours: the file keeps
+    // its old length and header count, and no station saw the record.
+    try {
+      if (tail_size > 0) WriteAt(fd_, tail, tail_size, at, path_);
+    } catch (const sys::RunError&) {
+    }
+    CutBack(n - 1, old_size);
+    throw;
+  }
   changed_ = true;
-  if (!exclusive_) WriteHeader();
   return n;
+}
+
+void DbfFile::CutBack(uint32_t count, off_t size) {
+  count_ = count;
+  changed_ = true;  // exclusive use writes the header at close
+  try {
+    TruncateAt(fd_, size, path_);
+    if (!exclusive_) WriteHeader();
+  } catch (const sys::RunError&) {
+    // The length decides the count on the next open; a failing device
+    // has already been reported by the write that failed.
+  }
+  if (locked_records_.erase(count + 1)) RangeUnlock(fd_, kLockBase + count + 1, 1);
+}
+
+bool DbfFile::RemoveLastRecord(uint32_t n) {
+  RequireWritable();
+  std::unique_ptr<ScopedRangeLock> append_lock;
+  if (!exclusive_ && !append_held_) {
+    append_lock = std::make_unique<ScopedRangeLock>(fd_, kLockBase, lock_wait_, path_);
+  }
+  if (RecordCount(true) != n) return false;
+  const off_t end = header_length_ + static_cast<off_t>(n - 1) * record_length_;
+  WriteAt(fd_, &kEof, 1, end, path_);
+  CutBack(n - 1, end + 1);
+  return true;
 }
 
 void DbfFile::WriteHeader() {
@@ -310,9 +355,7 @@ void DbfFile::Truncate(uint32_t count) {
   WriteHeader();
   off_t end = header_length_ + static_cast<off_t>(count) * record_length_;
   WriteAt(fd_, &kEof, 1, end, path_);
-  if (ftruncate(fd_, end + 1) != 0) {
-    throw sys::RunError(sys::ErrorKind::kDatabase, "write error", "truncate", path_, errno);
-  }
+  TruncateAt(fd_, end + 1, path_);
   changed_ = false;
 }
 

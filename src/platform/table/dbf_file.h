@@ -99,6 +99,10 @@ class DbfFile {
   /// lock around the count, the write and the header update; in shared use
   /// the new record stays locked by this open.
   uint32_t AppendRecord(const char* buf);
+  /// Takes record n out again when it is still the last record (an append
+  /// whose index entries could not be written). False when another station
+  /// has appended after it; the caller then blanks it instead.
+  bool RemoveLastRecord(uint32_t n);
   /// Keeps the first `count` records (pack, zap), rewrites the header and
   /// cuts the file. REQUIRES: exclusive use.
   void Truncate(uint32_t count);
@@ -129,6 +133,7 @@ class DbfFile {
   void RequireWritable() const;
   void ParseHeader(off_t file_size);
   uint32_t CountFromSize() const;
+  void CutBack(uint32_t count, off_t size);
   const char* MappedRecord(uint32_t n);
   void Unmap();
 

@@ -11,6 +11,7 @@
 
 #include "platform/sys/error.h"
 #include "platform/sys/path.h"
+#include "platform/sys/write_point.h"
 
 namespace varn::table {
 
@@ -29,14 +30,14 @@ size_t ReadAt(int fd, void* buf, size_t n, off_t offset, const std::string& path
 }
 
 void WriteAt(int fd, const void* buf, size_t n, off_t offset, const std::string& path) {
-  size_t done = 0;
-  while (done < n) {
-    ssize_t r = pwrite(fd, static_cast<const char*>(buf) + done, n - done, offset + done);
-    if (r < 0) {
-      if (errno == EINTR) continue;
-      throw sys::RunError(sys::ErrorKind::kDatabase, "write error", "write", path, errno);
-    }
-    done += r;
+  if (int err = sys::PwriteAll(fd, buf, n, offset)) {
+    throw sys::RunError(sys::ErrorKind::kDatabase, "write error", "write", path, err);
+  }
+}
+
+void TruncateAt(int fd, off_t size, const std::string& path) {
+  if (int err = sys::TruncateFd(fd, size)) {
+    throw sys::RunError(sys::ErrorKind::kDatabase, "write error", "truncate", path, err);
   }
 }
 

@@ -12,8 +12,12 @@ namespace varn::table {
 /// Reads up to n bytes at `offset`; returns the bytes read (short at end of
 /// file). Throws RunError(kDatabase, "read error") naming `path` on failure.
 size_t ReadAt(int fd, void* buf, size_t n, off_t offset, const std::string& path);
-/// Writes all n bytes at `offset`. Throws RunError(kDatabase, "write error").
+/// Writes all n bytes at `offset`. Throws RunError(kDatabase, "write error")
+/// with the errno. Every table and memo write goes through here (a write
+/// point, platform/sys/write_point.h).
 void WriteAt(int fd, const void* buf, size_t n, off_t offset, const std::string& path);
+/// Cuts or extends the file to `size`; throws like WriteAt.
+void TruncateAt(int fd, off_t size, const std::string& path);
 /// Size of the open file.
 off_t FileSize(int fd, const std::string& path);
 /// Opens a file; -1 with errno set when it cannot.

@@ -107,10 +107,20 @@ uint32_t MemoFile::Write(std::string_view text) {
   std::vector<char> out(text.begin(), text.end());
   out.push_back(kEnd);
   out.push_back(kEnd);
-  WriteAt(fd_, out.data(), out.size(), static_cast<off_t>(block) * kBlockSize, path_);
   unsigned char h[4];
   PutNextFree(h, block + static_cast<uint32_t>((out.size() + kBlockSize - 1) / kBlockSize));
-  WriteAt(fd_, h, 4, 0, path_);
+  try {
+    WriteAt(fd_, out.data(), out.size(), static_cast<off_t>(block) * kBlockSize, path_);
+    WriteAt(fd_, h, 4, 0, path_);
+  } catch (const sys::RunError&) {
+    // The text went past the old end: cut it off again while the memo lock
+    // is ours. The header still names the old next free block.
+    try {
+      TruncateAt(fd_, size, path_);
+    } catch (const sys::RunError&) {
+    }
+    throw;
+  }
   return block;
 }
 
@@ -118,9 +128,7 @@ void MemoFile::Clear() {
   unsigned char h[4];
   PutNextFree(h, 1);
   WriteAt(fd_, h, 4, 0, path_);
-  if (ftruncate(fd_, kBlockSize) != 0) {
-    throw sys::RunError(sys::ErrorKind::kDatabase, "write error", "truncate", path_, errno);
-  }
+  TruncateAt(fd_, kBlockSize, path_);
 }
 
 void MemoFile::ReplaceWith(MemoFile& other) {
@@ -132,9 +140,7 @@ void MemoFile::ReplaceWith(MemoFile& other) {
     WriteAt(fd_, buf.data(), got, at, path_);
     at += got;
   }
-  if (ftruncate(fd_, size) != 0) {
-    throw sys::RunError(sys::ErrorKind::kDatabase, "write error", "truncate", path_, errno);
-  }
+  TruncateAt(fd_, size, path_);
 }
 
 }  // namespace varn::table

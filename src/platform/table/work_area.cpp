@@ -7,6 +7,7 @@
 #include "platform/sys/error.h"
 #include "platform/table/file_io.h"
 #include "platform/table/index_order.h"
+#include "platform/table/repair_marks.h"
 
 namespace varn::table {
 
@@ -56,9 +57,44 @@ std::unique_ptr<WorkArea> WorkArea::Open(const std::string& name, const OpenOpti
 WorkArea::~WorkArea() {
   try {
     Flush();
+    // Exclusive use writes index pages and headers only now: the mark of
+    // its changes goes once they are all out.
+    for (auto& order : orders_) order->Close();
+    EndChange();
   } catch (const sys::RunError&) {
     // Closing cannot report; the error surfaced when the write was attempted.
   }
+}
+
+void WorkArea::BeginChange(const char* detail) {
+  // Without an index open nothing needs a rebuild after a crash.
+  if (!marks_ || orders_.empty()) return;
+  marks_->Begin(path(), "change", detail);
+  marked_ = true;
+}
+
+void WorkArea::EndChange() {
+  if (!marked_) return;
+  marks_->End(path(), "change");
+  marked_ = false;
+}
+
+void WorkArea::NoteIndexError(const sys::RunError& e) {
+  if (marks_ && e.description() == "index file corrupted") marks_->MarkCorrupt(path());
+}
+
+uint32_t WorkArea::TakeOutBlankLast() {
+  RequireExclusive("repair");
+  Flush();
+  std::vector<char> blank(record_.size()), rec(record_.size());
+  dbf_->BlankRecord(blank.data());
+  uint32_t n = dbf_->RecordCount(true), taken = 0;
+  while (n > 0 && dbf_->ReadRecord(n, rec.data()) && rec == blank) {
+    dbf_->Truncate(--n);
+    ++taken;
+  }
+  if (taken > 0) LoadPhantom();
+  return taken;
 }
 
 // --- Loading and moving -------------------------------------------------------
@@ -88,12 +124,13 @@ void WorkArea::Moved() {
 bool WorkArea::Visible() { return !filter_ || filter_(); }
 
 uint32_t WorkArea::FirstInOrder() {
-  return order_ == 0 ? (dbf_->RecordCount(true) >= 1 ? 1 : 0)
-                     : FromIndex(orders_[order_ - 1]->First());
+  if (order_ == 0) return dbf_->RecordCount(true) >= 1 ? 1 : 0;
+  return Indexed([&] { return FromIndex(orders_[order_ - 1]->First()); });
 }
 
 uint32_t WorkArea::LastInOrder() {
-  return order_ == 0 ? dbf_->RecordCount(true) : FromIndex(orders_[order_ - 1]->Last());
+  if (order_ == 0) return dbf_->RecordCount(true);
+  return Indexed([&] { return FromIndex(orders_[order_ - 1]->Last()); });
 }
 
 uint32_t WorkArea::NextInOrder(uint32_t n) {
@@ -101,13 +138,13 @@ uint32_t WorkArea::NextInOrder(uint32_t n) {
   // station may have appended since.
   if (order_ == 0) return n < dbf_->RecordCount(false) || n < dbf_->RecordCount(true) ? n + 1 : 0;
   ComputeKey(*orders_[order_ - 1], key_buffer_);
-  return FromIndex(orders_[order_ - 1]->Next(key_buffer_.data(), n));
+  return Indexed([&] { return FromIndex(orders_[order_ - 1]->Next(key_buffer_.data(), n)); });
 }
 
 uint32_t WorkArea::PrevInOrder(uint32_t n) {
   if (order_ == 0) return n > 1 ? n - 1 : 0;
   ComputeKey(*orders_[order_ - 1], key_buffer_);
-  return FromIndex(orders_[order_ - 1]->Prev(key_buffer_.data(), n));
+  return Indexed([&] { return FromIndex(orders_[order_ - 1]->Prev(key_buffer_.data(), n)); });
 }
 
 uint32_t WorkArea::FromIndex(uint32_t n) {
@@ -279,7 +316,22 @@ void WorkArea::PutMemo(int field, std::string_view text) {
   if (!memo_) {
     throw sys::RunError(sys::ErrorKind::kDatabase, "no memo file", "replace", path());
   }
-  uint32_t block = memo_->Write(text);
+  uint32_t block;
+  try {
+    block = memo_->Write(text);
+  } catch (const sys::RunError&) {
+    // A new record whose memo cannot be stored is taken out again: the
+    // change failed whole.
+    // The record's pending change is dropped with it, so nothing of a
+    // change that failed is written later; a new record is taken out again.
+    dirty_ = false;
+    if (appended_) {
+      UndoRecordWrite();
+    } else {
+      record_ = original_;
+    }
+    throw;
+  }
   char buf[16];
   if (block == 0) {
     PutRaw(field, "");
@@ -321,17 +373,77 @@ void WorkArea::Flush() {
       throw;
     }
   }
+  // A write that fails (a full disk, a failing device) leaves the record
+  // and its index entries as they were, and a new record is taken out
+  // again: the change is whole or absent, and the error says so.
   try {
+    if (!changes.empty() || appended_) BeginChange(appended_ ? "append" : "");
     dbf_->WriteRecord(recno_, record_.data());
     dirty_ = false;
     ApplyKeyChanges(changes);
+  } catch (const sys::RunError&) {
+    dirty_ = false;
+    // Put back as it was, the change needs no repair; otherwise the mark
+    // stays for the next start.
+    if (UndoRecordWrite()) {
+      EndChange();
+    } else if (marks_) {
+      marks_->MarkCorrupt(path());
+    }
+    if (!hold_until_unlock_) ReleaseIndexLocks();
+    throw;
   } catch (...) {
     if (!hold_until_unlock_) ReleaseIndexLocks();
     throw;
   }
+  // Exclusive use keeps index pages in memory until close: the mark stays.
+  if (!dbf_->exclusive()) EndChange();
   original_ = record_;
   appended_ = false;
   if (!hold_until_unlock_ && !held_orders_.empty()) ReleaseIndexLocks();
+}
+
+bool WorkArea::UndoRecordWrite() {
+  const bool appended = appended_;
+  appended_ = false;
+  try {
+    if (appended) {
+      TakeOutRecord();
+      return true;
+    }
+    dbf_->WriteRecord(recno_, original_.data());
+  } catch (const sys::RunError&) {
+    // Reported by the write that failed first.
+    record_ = original_;
+    return false;
+  }
+  record_ = original_;
+  return true;
+}
+
+void WorkArea::TakeOutRecord() {
+  const uint32_t n = recno_;
+  if (!dbf_->RemoveLastRecord(n)) {
+    // Another station has appended since: the record stays, blank and
+    // deleted, and is packed out later.
+    dbf_->BlankRecord(record_.data());
+    record_[0] = '*';
+    dbf_->WriteRecord(n, record_.data());
+  }
+  LoadPhantom();
+}
+
+void WorkArea::Unappend() {
+  if (eof_) return;
+  Flush();
+  RequireWrite();
+  // Out of every index first, so no entry ever names a missing record.
+  std::vector<char> key;
+  for (auto& order : orders_) {
+    ComputeKey(*order, key);
+    order->Remove(key.data(), recno_);
+  }
+  TakeOutRecord();
 }
 
 void WorkArea::Commit() { Flush(); }
@@ -345,8 +457,12 @@ void WorkArea::AppendBlank() {
   }
   dbf_->BlankRecord(record_.data());
   try {
+    // Marked before the blank record exists: one never filled is taken out
+    // by the repair at the next start.
+    BeginChange("append");
     recno_ = dbf_->AppendRecord(record_.data());
   } catch (...) {
+    EndChange();
     if (!hold_until_unlock_) ReleaseIndexLocks();
     throw;
   }

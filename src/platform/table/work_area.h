@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/sys/error.h"
 #include "platform/table/dbf_file.h"
 #include "platform/table/field.h"
 #include "platform/table/memo_file.h"
@@ -24,6 +25,7 @@
 namespace varn::table {
 
 class IndexOrder;
+class RepairMarks;
 
 /// Evaluates an index key on the current record of its work area, writing
 /// exactly the key's length of bytes into `out`. Must not allocate per call
@@ -64,6 +66,15 @@ class WorkArea {
   const std::string& alias() const { return alias_; }
   void set_alias(std::string alias) { alias_ = std::move(alias); }
   bool exclusive() const { return dbf_->exclusive(); }
+  /// Where changes are marked before they touch the indexes, so that one cut
+  /// short is repaired at the next start (repair_marks.h); nullptr for
+  /// none. REQUIRES: `marks` outlives the work area.
+  void set_repair_marks(RepairMarks* marks) { marks_ = marks; }
+  RepairMarks* repair_marks() const { return marks_; }
+  /// Appended records whose fields were never written (the last ones, all
+  /// blank) are cut off; for the repair of an append cut short. Returns how
+  /// many. REQUIRES exclusive use.
+  uint32_t TakeOutBlankLast();
   /// Opened without write access (the file is not writable here): every
   /// change and every write lock is refused.
   bool read_only() const { return dbf_->read_only(); }
@@ -142,8 +153,15 @@ class WorkArea {
   void Pack();
   /// Removes every record. REQUIRES exclusive use.
   void Zap();
-  /// Writes a pending change of the current record.
+  /// Writes a pending change of the current record. A failed write throws
+  /// and leaves the record and its index entries as they were; a record
+  /// appended and not yet written is taken out again.
   void Commit();
+  /// Takes the current record out again: its index entries go, and the
+  /// record itself is cut off when it is still the last one, or else
+  /// blanked and deleted. For a change of several tables that failed after
+  /// this record was written. REQUIRES the record locked (shared use).
+  void Unappend();
 
   // --- Locks ---------------------------------------------------------------
   /// Lock the current record (dropping other record locks) or the file;
@@ -208,6 +226,22 @@ class WorkArea {
   void LoadPhantom();
   void LoadLastVisible();
   void Flush();
+  bool UndoRecordWrite();
+  void BeginChange(const char* detail);
+  void EndChange();
+  // Runs a step of the controlling index; a damaged index marks the table
+  // for repair on its way out.
+  template <typename F>
+  uint32_t Indexed(F&& step) {
+    try {
+      return step();
+    } catch (const sys::RunError& e) {
+      NoteIndexError(e);
+      throw;
+    }
+  }
+  void NoteIndexError(const sys::RunError& e);
+  void TakeOutRecord();
   void RequireWrite();
   void RequireExclusive(const char* what);
   void Moved();
@@ -233,6 +267,8 @@ class WorkArea {
   void RebuildOpenIndexes();
 
   std::unique_ptr<DbfFile> dbf_;
+  RepairMarks* marks_ = nullptr;
+  bool marked_ = false;  // a change is marked and not yet complete
   std::unique_ptr<MemoFile> memo_;
   std::string alias_;
   std::vector<char> record_;

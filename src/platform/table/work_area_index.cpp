@@ -38,9 +38,30 @@ std::vector<WorkArea::KeyChange> WorkArea::KeyChanges() {
 }
 
 void WorkArea::ApplyKeyChanges(const std::vector<KeyChange>& changes) {
-  for (const KeyChange& c : changes) {
-    if (!c.old_key.empty()) c.order->Remove(c.old_key.data(), recno_);
-    c.order->Insert(c.new_key.data(), recno_);
+  // Each index gets its new entry before it loses the old one: the insert
+  // is the step that may need room, and a failed one changes nothing in
+  // its index. Indexes already changed are put back when a later one fails,
+  // so the change reaches every index or none.
+  size_t inserted = 0, removed = 0;
+  try {
+    for (const KeyChange& c : changes) {
+      c.order->Insert(c.new_key.data(), recno_);
+      ++inserted;
+      if (!c.old_key.empty()) c.order->Remove(c.old_key.data(), recno_);
+      ++removed;
+    }
+  } catch (const sys::RunError&) {
+    for (size_t i = inserted; i-- > 0;) {
+      const KeyChange& c = changes[i];
+      try {
+        c.order->Remove(c.new_key.data(), recno_);
+        if (i < removed && !c.old_key.empty()) c.order->Insert(c.old_key.data(), recno_);
+      } catch (const sys::RunError&) {
+        // The failing device refuses the repair too; the first error is the
+        // one to report.
+      }
+    }
+    throw;
   }
 }
 
@@ -179,7 +200,8 @@ bool WorkArea::Seek(std::string_view key, bool soft) {
   Flush();
   found_ = false;
   uint32_t n = 0;
-  if (order_ > 0) n = FromIndex(orders_[order_ - 1]->Seek(key, soft, &found_));
+  if (order_ > 0)
+    n = Indexed([&] { return FromIndex(orders_[order_ - 1]->Seek(key, soft, &found_)); });
   Load(n);
   bof_ = false;
   // A filter applies after positioning: pass over hidden records.

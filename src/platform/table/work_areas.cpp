@@ -114,10 +114,21 @@ bool WorkAreas::Use(const std::string& name, const OpenOptions& options, const s
   auto area = WorkArea::Open(name, with_wait, clock_.Today(), &net_error_);
   if (!area) return false;
   if (!alias.empty()) area->set_alias(UpperAscii(Trim(alias)));
+  if (!area->read_only()) {
+    const std::string& path = area->path();
+    size_t slash = path.find_last_of('/');
+    area->set_repair_marks(MarksOf(slash == std::string::npos ? "" : path.substr(0, slash)));
+  }
   Slot& s = SlotOf(selected_);
   s.area = std::move(area);
   s.generation = next_generation_++;
   return true;
+}
+
+RepairMarks* WorkAreas::MarksOf(const std::string& dir) {
+  auto it = marks_.find(dir);
+  if (it == marks_.end()) it = marks_.emplace(dir, RepairMarks::Open(dir)).first;
+  return it->second.get();
 }
 
 void WorkAreas::Close(int n) {

@@ -12,6 +12,7 @@
 #define VARN_PLATFORM_TABLE_WORK_AREAS_H_
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -21,6 +22,7 @@
 #include "platform/expr/binding.h"
 #include "platform/expr/expression.h"
 #include "platform/sys/clock.h"
+#include "platform/table/repair_marks.h"
 #include "platform/table/work_area.h"
 
 namespace varn::table {
@@ -65,6 +67,10 @@ class WorkAreas : public expr::Binder {
   /// when another station holds the table (net_error() is then true); throws
   /// RunError for missing or damaged files. `alias` empty: the file name.
   bool Use(const std::string& name, const OpenOptions& options, const std::string& alias = "");
+  /// The repair marks of directory `dir` (the directory part of a table's
+  /// path; "" = current), opened on first use; nullptr when the mark file
+  /// cannot be had there.
+  RepairMarks* MarksOf(const std::string& dir);
   /// True when the last Use failed because the table was in use elsewhere.
   bool net_error() const { return net_error_; }
   /// Closes the table of area n (0 = selected), with its indexes and the
@@ -135,6 +141,9 @@ class WorkAreas : public expr::Binder {
 
   const sys::Clock& clock_;
   expr::Context& context_;
+  // Mark files by directory, shared by the work areas on tables there.
+  // Declared before the slots so that they outlive every work area.
+  std::map<std::string, std::unique_ptr<RepairMarks>> marks_;
   std::vector<std::unique_ptr<Slot>> slots_;
   int selected_ = 1;
   bool net_error_ = false;

@@ -4,14 +4,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <set>
 #include <string>
 
 #include "app/base/area_names.h"
 #include "app/billing/invoice.h"
 #include "app/billing/print_blocks.h"
+#include "app/data/allhere.h"
 #include "app/data/table_layouts.h"
 #include "app/members/member_actions.h"
 #include "app/members/member_tables.h"
@@ -19,6 +22,7 @@
 #include "app/members/payments.h"
 #include "other_program.h"
 #include "platform/sys/date.h"
+#include "platform/sys/write_point.h"
 #include "platform/table/mem_file.h"
 #include "platform/table/work_areas.h"
 #include "platform/term/headless_backend.h"
@@ -466,6 +470,105 @@ TEST_F(PaymentTest, RefusedAppendChangesNothing) {
   s().areas().Use("MEMBERS", table::OpenOptions{}, "OTHERM");
   s().areas().Current().GoTop();
   EXPECT_TRUE(s().areas().Current().LockRecord());
+}
+
+// A full disk at any write of a posting: row 24 says the payment was not
+// posted, the tables are byte for byte as before, and with room again the
+// same posting goes through, without a restart.
+TEST_F(PaymentTest, FullDiskPostsNothingAndRoomAgainPosts) {
+  AddRecord(s(), 1, SmithMember());
+  auto bytes = [this](const char* file) {
+    std::ifstream in(Path(file), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  for (uint64_t k = 1;; ++k) {
+    SCOPED_TRACE(k);
+    const std::string payments = bytes("PAYMENTS.DBF"), members = bytes("MEMBERS.DBF");
+    const uint32_t count = s().areas().Area(3)->RecCount();
+    s().areas().Select(1);
+    sys::TEST_SetWriteFault(sys::WriteFault::kNoSpace, k);
+    const bool posted = PostPayment(s(), PaymentInput{10, "", "", "", ""}, true);
+    sys::TEST_SetWriteFault(sys::WriteFault::kNone, 0);
+    if (posted) {
+      EXPECT_GT(k, 2u);
+      break;
+    }
+    EXPECT_NE(Row(24).find("Disk full: the payment was not posted!"), std::string::npos) << Row(24);
+    EXPECT_TRUE(bytes("PAYMENTS.DBF") == payments);
+    EXPECT_TRUE(bytes("MEMBERS.DBF") == members);
+    EXPECT_EQ(s().areas().Area(3)->RecCount(), count);
+    s().areas().Select(1);
+    EXPECT_DOUBLE_EQ(MemberNumber("BALANCE"), 120);
+    ASSERT_LT(k, 50u);
+  }
+  EXPECT_DOUBLE_EQ(MemberNumber("BALANCE"), 110);
+  EXPECT_DOUBLE_EQ(MemberNumber("PAYHIST"), 10);
+  for (int order : {1, 2}) {
+    table::WorkArea& pay = *s().areas().Area(3);
+    pay.SetOrder(order);
+    pay.GoTop();
+    EXPECT_FALSE(pay.Eof());
+    pay.Skip();
+    EXPECT_TRUE(pay.Eof()) << "order " << order << " holds one payment";
+  }
+}
+
+// A station killed at any write of a posting, started again the same day:
+// the start repairs what the posting left, so the payment is whole (in the
+// table, in both payment indexes, in the member's totals) or absent, and
+// there is no blank payment record.
+TEST_F(PaymentTest, PostingCutShortIsRepairedAtTheNextStart) {
+  AddRecord(s(), 1, SmithMember());
+  int posted = 0;
+  for (uint64_t k = 1;; ++k) {
+    SCOPED_TRACE(k);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      // A run of its own, sharing no open file with the parent's.
+      NewSession();
+      OpenMemberTables(s());
+      s().areas().Select(1);
+      s().areas().Current().GoTop();
+      sys::TEST_SetWriteFault(sys::WriteFault::kExit, k);
+      _exit(PostPayment(s(), PaymentInput{10, "", "", "", ""}, true) ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    const int code = WEXITSTATUS(status);
+    ASSERT_TRUE(code == 0 || code == sys::kWriteFaultExitCode) << code;
+    // The next start, the same day.
+    NewSession();
+    ALLHERE(s());
+    OpenMemberTables(s());
+    s().areas().Select(1);
+    s().areas().Current().GoTop();
+    const double paid = MemberNumber("PAYHIST");
+    EXPECT_DOUBLE_EQ(MemberNumber("BALANCE"), 120 - paid);
+    table::WorkArea& pay = *s().areas().Area(3);
+    for (int order : {0, 1, 2}) {
+      pay.SetOrder(order);
+      double sum = 0;
+      int n = 0;
+      for (pay.GoTop(); !pay.Eof(); pay.Skip()) {
+        EXPECT_NE(pay.GetString(pay.FieldIndex("MEMBER")).find_first_not_of(' '), std::string::npos)
+            << "blank payment record " << pay.RecNo();
+        if (!pay.Deleted()) sum += pay.GetNumber(pay.FieldIndex("AMOUNT"));
+        ++n;
+      }
+      EXPECT_DOUBLE_EQ(sum, paid) << "order " << order;
+      EXPECT_EQ(n, static_cast<int>(pay.RecCount())) << "order " << order;
+    }
+    if (code == 0) {
+      ++posted;
+      std::printf("[ measured ] posting: cut short at each of %llu write points, repaired\n",
+                  static_cast<unsigned long long>(k - 1));
+      break;
+    }
+    ASSERT_LT(k, 60u);
+  }
+  EXPECT_EQ(posted, 1);
 }
 
 // Another program holds the payments table's append byte, or an index's

@@ -83,7 +83,7 @@ void Index::Close() {
 
 void Index::Flush() {
   if (!file_ || read_only_) return;
-  cache_.WriteDirty();
+  WritePending();
   if (header_dirty_) {
     uint8_t bytes[12];
     EncodeVolatile(header_, bytes);

@@ -158,6 +158,13 @@ class Index {
   void FreePage(uint32_t offset);
   void Journal(CachedPage* page, bool is_new);
   void Rollback();
+  // Writes the pages of the change in the journal so that a failed write
+  // leaves the file as it was: the pages added at the end go first, and
+  // when one fails the file is cut back before anything else has changed.
+  // The header (with the raised version) goes last.
+  void WriteChange();
+  // Writes every pending page the same way (exclusive use).
+  void WritePending();
 
   // Ordering: key bytes (reversed in descending files), then record number.
   int CompareKey(const char* entry, const char* key, size_t len) const;

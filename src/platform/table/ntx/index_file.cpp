@@ -8,6 +8,7 @@
 #include <cerrno>
 
 #include "platform/sys/error.h"
+#include "platform/sys/write_point.h"
 #include "platform/table/ntx/page_format.h"
 
 namespace varn::ntx {
@@ -90,17 +91,7 @@ bool IndexFile::Read(uint64_t offset, void* out, size_t size) const {
 }
 
 void IndexFile::Write(uint64_t offset, const void* data, size_t size) {
-  const char* p = static_cast<const char*>(data);
-  while (size > 0) {
-    ssize_t n = pwrite(fd_, p, size, off_t(offset));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      Fail("write error", path_, errno);
-    }
-    p += n;
-    offset += uint64_t(n);
-    size -= size_t(n);
-  }
+  if (int err = sys::PwriteAll(fd_, data, size, off_t(offset))) Fail("write error", path_, err);
 }
 
 uint64_t IndexFile::Size() const {
@@ -110,7 +101,7 @@ uint64_t IndexFile::Size() const {
 }
 
 void IndexFile::Truncate(uint64_t size) {
-  if (ftruncate(fd_, off_t(size)) != 0) Fail("write error", path_, errno);
+  if (int err = sys::TruncateFd(fd_, off_t(size))) Fail("write error", path_, err);
 }
 
 void IndexFile::LockIndex(bool write) {

@@ -57,10 +57,7 @@ class Index::WriteScope {
     Header& h = index_.header_;
     h.version = uint16_t(h.version + 1);
     if (index_.shared_) {
-      index_.cache_.WriteDirty();
-      uint8_t bytes[12];
-      EncodeVolatile(h, bytes);
-      index_.file_->Write(0, bytes, sizeof bytes);
+      index_.WriteChange();
       if (index_.end_known_) index_.file_size_ = std::max(index_.file_size_, uint64_t(index_.end_));
     } else {
       index_.header_dirty_ = true;

@@ -1,5 +1,6 @@
 // Changes to the tree: insert with page splits, remove with borrowing and
 // merging, the free-page list, and the journal that undoes a failed change.
+#include <algorithm>
 #include <cstring>
 
 #include "platform/table/ntx/index.h"
@@ -89,6 +90,65 @@ void Index::Rollback() {
   header_ = undo_header_;
   end_ = undo_end_;
   end_known_ = undo_end_known_;
+}
+
+void Index::WriteChange() {
+  uint32_t grow_from = UINT32_MAX;
+  for (const Undo& u : undo_)
+    if (!u.before) grow_from = std::min(grow_from, u.offset);
+  uint64_t old_size = 0;
+  if (grow_from != UINT32_MAX) {
+    old_size = file_->Size();
+    try {
+      cache_.WriteDirty(grow_from);
+    } catch (...) {
+      // Nothing in place has changed yet: the old length is the old file.
+      // Should the cut fail too, the stray pages past the old end are
+      // unreachable from the tree and harmless.
+      try {
+        file_->Truncate(old_size);
+      } catch (...) {
+      }
+      throw;
+    }
+  }
+  try {
+    cache_.WriteDirty();
+    uint8_t bytes[12];
+    EncodeVolatile(header_, bytes);
+    file_->Write(0, bytes, sizeof bytes);
+  } catch (...) {
+    // A page rewritten in place failed (a device error rather than a full
+    // disk): put back the pages as they were, as far as the file lets us.
+    try {
+      for (const Undo& u : undo_)
+        if (u.before) file_->Write(u.offset, u.before.get(), kPageSize);
+      uint8_t bytes[12];
+      EncodeVolatile(undo_header_, bytes);
+      file_->Write(0, bytes, sizeof bytes);
+      if (grow_from != UINT32_MAX) file_->Truncate(old_size);
+    } catch (...) {
+    }
+    throw;
+  }
+}
+
+void Index::WritePending() {
+  // Exclusive use: pages past the end of the file go first, as in a shared
+  // change; a failure there cuts the file back and leaves every page in
+  // memory for the next attempt.
+  if (!cache_.has_dirty()) return;
+  const uint64_t size = file_->Size();
+  try {
+    cache_.WriteDirty(size);
+  } catch (...) {
+    try {
+      file_->Truncate(size);
+    } catch (...) {
+    }
+    throw;
+  }
+  cache_.WriteDirty();
 }
 
 uint32_t Index::AllocPage() {

@@ -36,31 +36,40 @@ void PageCache::Erase(uint32_t offset) {
   --live_;
 }
 
-void PageCache::WriteDirty() {
+void PageCache::WriteDirty(uint64_t from) {
   if (dirty_.empty()) return;
-  std::vector<CachedPage*> dirty;
+  std::vector<CachedPage*> dirty, later;
   dirty.reserve(dirty_.size());
-  for (CachedPage* p : dirty_)
-    if (p->live && p->dirty) dirty.push_back(p);
-  dirty_.clear();
+  for (CachedPage* p : dirty_) {
+    if (!p->live || !p->dirty) continue;
+    (p->offset >= from ? dirty : later).push_back(p);
+  }
+  dirty_.swap(later);
   std::sort(dirty.begin(), dirty.end(),
             [](const CachedPage* a, const CachedPage* b) { return a->offset < b->offset; });
   dirty.erase(std::unique(dirty.begin(), dirty.end()), dirty.end());
   std::vector<uint8_t> run;
-  for (size_t i = 0; i < dirty.size();) {
-    size_t j = i + 1;
-    while (j < dirty.size() && dirty[j]->offset == dirty[j - 1]->offset + kPageSize) ++j;
-    if (j == i + 1) {
-      file_.Write(dirty[i]->offset, dirty[i]->bytes, kPageSize);
-    } else {
-      // A split usually dirties pages side by side at the end of the file.
-      run.resize((j - i) * kPageSize);
-      for (size_t k = i; k < j; ++k)
-        std::memcpy(run.data() + (k - i) * kPageSize, dirty[k]->bytes, kPageSize);
-      file_.Write(dirty[i]->offset, run.data(), run.size());
+  try {
+    for (size_t i = 0; i < dirty.size();) {
+      size_t j = i + 1;
+      while (j < dirty.size() && dirty[j]->offset == dirty[j - 1]->offset + kPageSize) ++j;
+      if (j == i + 1) {
+        file_.Write(dirty[i]->offset, dirty[i]->bytes, kPageSize);
+      } else {
+        // A split usually dirties pages side by side at the end of the file.
+        run.resize((j - i) * kPageSize);
+        for (size_t k = i; k < j; ++k)
+          std::memcpy(run.data() + (k - i) * kPageSize, dirty[k]->bytes, kPageSize);
+        file_.Write(dirty[i]->offset, run.data(), run.size());
+      }
+      for (size_t k = i; k < j; ++k) dirty[k]->dirty = false;
+      i = j;
     }
-    for (size_t k = i; k < j; ++k) dirty[k]->dirty = false;
-    i = j;
+  } catch (...) {
+    // Pages not written stay listed, so a later attempt writes them.
+    for (CachedPage* p : dirty)
+      if (p->dirty) dirty_.push_back(p);
+    throw;
   }
 }
 

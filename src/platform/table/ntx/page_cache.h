@@ -58,14 +58,16 @@ class PageCache {
     if (!page->dirty) dirty_.push_back(page);
     page->dirty = true;
   }
-  /// Writes every dirty page, in file order (neighbouring pages in one
-  /// write), and marks it clean.
-  void WriteDirty();
+  /// Writes every dirty page at or after offset `from`, in file order
+  /// (neighbouring pages in one write), and marks it clean. On a failed
+  /// write the pages not yet written stay dirty and the error is thrown.
+  void WriteDirty(uint64_t from = 0);
   /// Forgets every page. REQUIRES: none dirty (or their changes abandoned).
   void Clear();
   /// Evicts pages down to the capacity, writing dirty ones first.
   void Trim();
   size_t size() const { return live_; }
+  bool has_dirty() const { return !dirty_.empty(); }
 
  private:
   IndexFile& file_;

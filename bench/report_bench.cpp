@@ -1,0 +1,152 @@
+// Times the member lists over the generated member table, as an operator
+// runs them: the report menu's dialog answered headless, the kit's run loop
+// with its glass and keyboard poll, the list written to a file.
+//
+//   report_bench [rows] [data directory]
+//
+// Builds the table and its six indexes when missing (bench/data/report_<rows>/
+// by default), then reports a plain pass over the table in member order, member
+// list #1 and expanded report #1 (member order, no filter, to a file in
+// $TMPDIR), and the peak memory of the process.
+#include <time.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/reports/member_lists.h"
+#include "app/shell/session.h"
+#include "app/shell/settings.h"
+#include "member_generator.h"
+#include "platform/sys/clock.h"
+#include "platform/term/headless_backend.h"
+#include "platform/term/keys.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+namespace key = varn::term::key;
+
+double Seconds(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+double CpuSeconds() {
+  timespec ts;
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+  return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+}
+
+long PeakMb() {
+  FILE* f = std::fopen("/proc/self/status", "r");
+  if (!f) return -1;
+  char line[256];
+  long kb = -1;
+  while (std::fgets(line, sizeof line, f)) {
+    if (std::strncmp(line, "VmHWM:", 6) == 0) kb = std::atol(line + 6);
+  }
+  std::fclose(f);
+  return kb < 0 ? -1 : kb / 1024;
+}
+
+struct Timer {
+  Clock::time_point wall = Clock::now();
+  double cpu = CpuSeconds();
+  double Report(const char* what) const {
+    const double wall_s = Seconds(wall);
+    std::printf("%-44s %7.3f s   cpu %7.3f s\n", what, wall_s, CpuSeconds() - cpu);
+    std::fflush(stdout);
+    return wall_s;
+  }
+};
+
+const std::vector<std::string> kIndexFiles = {"MEMBERS",  "MEMBNAME", "MEMB1ST",
+                                              "MEMBPHON", "MEMBZIP",  "MEMBGRP"};
+
+std::unique_ptr<varn::app::Session> NewSession(varn::term::HeadlessBackend** keys) {
+  auto backend = std::make_unique<varn::term::HeadlessBackend>();
+  *keys = backend.get();
+  auto session = std::make_unique<varn::app::Session>(std::move(backend),
+                                                      std::make_unique<varn::sys::SystemClock>());
+  varn::app::SetDefaultSettings(*session);
+  varn::app::COLORSET(*session, false);
+  session->SetText("XSTRING", "EXE,COM,BAT,DBF,DBT,OVL,CFG,OBJ,LIB,CLP,PRG,LNK");
+  session->SetText("XPSTRING", "");
+  return session;
+}
+
+// The dialog's answers: member order, no filters, the page length kept, to `file`.
+void AnswerDialog(varn::term::HeadlessBackend& keys, const std::string& file) {
+  keys.AddKeys({key::kEnter, 'N', 'N', 'N', key::kEnter, 'N', key::kCtrlY});
+  keys.AddText(file);
+  keys.AddKey(key::kEnter);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const uint32_t rows = argc > 1 ? static_cast<uint32_t>(std::stoul(argv[1])) : 1000000;
+  const std::string dir = argc > 2 && argv[2][0]
+                              ? argv[2]
+                              : std::string(VARN_BENCH_DATA) + "/report_" + std::to_string(rows);
+  const char* tmp = std::getenv("TMPDIR");
+  const std::string out = std::string(tmp != nullptr && *tmp ? tmp : "/tmp") + "/REPBENCH.TXT";
+  std::filesystem::create_directories(dir);
+  std::filesystem::current_path(dir);
+
+  varn::term::HeadlessBackend* keys = nullptr;
+  auto session = NewSession(&keys);
+  varn::app::Session& s = *session;
+  varn::table::WorkAreas& areas = s.areas();
+  if (!std::filesystem::exists("MEMBERS.DBF") || !std::filesystem::exists("MEMBGRP.NTX")) {
+    Timer timer;
+    varn::bench::WriteMemberTable("MEMBERS.DBF", rows, s.Today());
+    areas.Select(1);
+    areas.Use("MEMBERS", varn::table::OpenOptions{});
+    areas.BuildIndexes(kIndexFiles, {"MEMBER", "NAME", "FIRSTNAME",
+                                     "RIGHT(space(4)+RTRIM(PHONE1),4)", "ZIP", "GROUP"});
+    areas.CloseAll();
+    timer.Report("generated table and six indexes");
+  }
+
+  areas.Select(1);
+  areas.Use("MEMBERS", varn::table::OpenOptions{});
+  areas.OpenIndexes(kIndexFiles);
+  std::printf("rows: %u\n", areas.Current().RecCount());
+  double plain = 0;
+  {
+    Timer timer;
+    varn::table::WorkArea& t = areas.Current();
+    t.SetOrder(1);
+    size_t bytes = 0;
+    for (t.GoTop(); !t.Eof(); t.Skip(1)) bytes += t.Raw(1).size();
+    plain = timer.Report("plain pass in member order");
+    if (bytes == 0) std::printf("(no records)\n");
+  }
+  areas.CloseAll();
+
+  {
+    AnswerDialog(*keys, out);
+    Timer timer;
+    varn::app::MEMLIST1(s);
+    const double wall = timer.Report("member list #1 to a file");
+    std::printf("  ratio to the plain pass: %.2f (target at most 4)\n", wall / plain);
+    std::printf("  file: %ju bytes\n", std::uintmax_t(std::filesystem::file_size(out)));
+  }
+  {
+    AnswerDialog(*keys, out);
+    keys->AddKey('Y');  // the file of the first run is there: overwrite it
+    Timer timer;
+    varn::app::MEMEXPD1(s);
+    const double wall = timer.Report("expanded report #1 to a file");
+    std::printf("  ratio to the plain pass: %.2f\n", wall / plain);
+  }
+  std::remove(out.c_str());
+  std::printf("peak memory: %ld MB\n", PeakMb());
+  return 0;
+}
