@@ -4,6 +4,7 @@
 #include "app/data/allhere.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -18,6 +19,7 @@
 #include "app/data/table_layouts.h"
 #include "app/shell/helpers.h"
 #include "app/shell/settings.h"
+#include "platform/sys/error.h"
 #include "platform/sys/files.h"
 #include "platform/table/file_io.h"
 #include "platform/table/repair_marks.h"
@@ -168,24 +170,29 @@ void MakeStartBatch() {
 struct GroupMessages {
   const char* making;
   const char* refused;
+  const char* in_use;
   double pause;
 };
 
 GroupMessages MessagesOf(const std::string& table) {
   if (table == "MEMBERS") {
     return {"Making/Reindexing the MEMBERs (MEMBERS.DBF) Indexes",
-            "Cannot Reindex MEMBERS.DBF Indexes!  Being Used Exclusively!", 0};
+            "Cannot Reindex MEMBERS.DBF Indexes!  Being Used Exclusively!",
+            "Cannot Reindex MEMBERS.DBF Indexes!  In Use at Another Station!", 0};
   }
   if (table == "MEMBMEMO") {
     return {"Making/Reindexing the MEMBERs (MEMBMEMO.DBF) Indexes",
-            "Cannot Reindex MEMBMEMO.DBF Indexes!  Being Used Exclusively!", 0};
+            "Cannot Reindex MEMBMEMO.DBF Indexes!  Being Used Exclusively!",
+            "Cannot Reindex MEMBMEMO.DBF Indexes!  In Use at Another Station!", 0};
   }
   if (table == "PAYMENTS") {
     return {"Making/Reindexing the Payments (PAYMENTS.DBF) Indexes",
-            "Cannot Reindex PAYMENTS.DBF Indexes!  Being Used Exclusively!", 3};
+            "Cannot Reindex PAYMENTS.DBF Indexes!  Being Used Exclusively!",
+            "Cannot Reindex PAYMENTS.DBF Indexes!  In Use at Another Station!", 3};
   }
   return {"Making/Reindexing the Invoice (MINVOICE.DBF) Indexes",
-          "Cannot Reindex MINVOICE.DBF Indexes!  Being Used Exclusively!", 3};
+          "Cannot Reindex MINVOICE.DBF Indexes!  Being Used Exclusively!",
+          "Cannot Reindex MINVOICE.DBF Indexes!  In Use at Another Station!", 3};
 }
 
 bool GroupNeedsBuild(Session& s, const std::string& dir, const IndexGroup& group) {
@@ -203,23 +210,35 @@ bool RebuildGroup(Session& s, const std::string& dir, const IndexGroup& group) {
   table::WorkAreas& areas = s.areas();
   areas.Select(WorkAreaNo::kMembers);
   const std::string table_name = dir + group.table;
-  if (!USE_NET(s, table_name, false, 3)) {
+  auto refuse = [&s, &areas, &messages](const char* message) {
     s.con().Tone(2323, 3);
-    SayMessage(s, messages.refused);
+    SayMessage(s, message);
     if (messages.pause > 0) s.con().WaitKey(messages.pause);
     areas.Close();
     return false;
+  };
+  if (!USE_NET(s, table_name, false, 3)) return refuse(messages.refused);
+  // A station that has the indexes open keeps using them: they are left as
+  // they are, and the next start tries again.
+  for (const IndexFile& f : group.files) {
+    if (table::IndexFileHeldElsewhere(dir + f.file)) return refuse(messages.in_use);
   }
-  if (var::D_VISUAL(s)) {
-    for (const IndexFile& f : group.files) CINDEX(s, table_name, dir + f.file, f.key);
-  } else {
-    std::vector<std::string> files, keys;
-    for (const IndexFile& f : group.files) {
-      files.push_back(dir + f.file);
-      keys.push_back(f.key);
+  try {
+    if (var::D_VISUAL(s)) {
+      for (const IndexFile& f : group.files) CINDEX(s, table_name, dir + f.file, f.key);
+    } else {
+      std::vector<std::string> files, keys;
+      for (const IndexFile& f : group.files) {
+        files.push_back(dir + f.file);
+        keys.push_back(f.key);
+      }
+      areas.BuildIndexes(files, keys);
+      for (const std::string& file : files) StampWithSessionTime(s, file);
     }
-    areas.BuildIndexes(files, keys);
-    for (const std::string& file : files) StampWithSessionTime(s, file);
+  } catch (const sys::RunError& e) {
+    // Another station opened one of them after the look above.
+    if (e.kind() != sys::ErrorKind::kOpen || e.os_error() != EWOULDBLOCK) throw;
+    return refuse(messages.in_use);
   }
   areas.Close();
   return true;

@@ -121,8 +121,13 @@ bool CINDEX(Session& s, const std::string& table_name, const std::string& index_
 
   // The key is built exactly as given, so the file stores the caller's key
   // text; the bar is driven by the build's own per-record hook.
-  areas.BuildIndexes({file}, {key},
-                     [&s](uint32_t recno, uint32_t total) { PaintProgress(s, recno, total); });
+  try {
+    areas.BuildIndexes({file}, {key},
+                       [&s](uint32_t recno, uint32_t total) { PaintProgress(s, recno, total); });
+  } catch (const sys::RunError&) {
+    con.Restore(saved);
+    throw;
+  }
   StampWithSessionTime(s, file);
   con.Restore(saved);
   return true;

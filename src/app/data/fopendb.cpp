@@ -10,6 +10,7 @@
 #include "app/data/open.h"
 #include "app/data/table_layouts.h"
 #include "app/shell/settings.h"
+#include "platform/sys/error.h"
 #include "platform/sys/files.h"
 
 namespace varn::app {
@@ -28,9 +29,7 @@ namespace {
 bool OpenWithIndexes(Session& s, WorkAreaNo area, const std::string& table,
                      const std::vector<std::string>& indexes) {
   s.areas().Select(area);
-  if (!USE_NET(s, table)) return false;
-  s.areas().OpenIndexes(indexes);
-  return true;
+  return USE_NET(s, table) && OpenIndexesNet(s, indexes);
 }
 
 // The index files of a data table in `dir`, in opening order.
@@ -57,13 +56,21 @@ bool FOPENDB(Session& s) {
     return OpenFailedMessage(s, "MINVOICE.DBF");
   }
 
-  // The customer table belongs to a companion data set and may be absent.
+  // The customer table belongs to a companion data set and may be absent,
+  // or present without its indexes: either way the member screens go on
+  // without it.
   std::string cusloc = var::D_CUSLOC(s);
   std::erase(cusloc, ' ');
-  var::D_CUSTOMER.Set(
-      s, OpenWithIndexes(s, WorkAreaNo::kCustomers, cusloc + "CUSTOMER",
-                         {cusloc + "customer", cusloc + "custname", cusloc + "custship",
-                          cusloc + "custphon", cusloc + "custzip"}));
+  bool customers = false;
+  try {
+    customers = OpenWithIndexes(s, WorkAreaNo::kCustomers, cusloc + "CUSTOMER",
+                                {cusloc + "customer", cusloc + "custname", cusloc + "custship",
+                                 cusloc + "custphon", cusloc + "custzip"});
+  } catch (const sys::RunError& e) {
+    if (e.kind() != sys::ErrorKind::kOpen && e.kind() != sys::ErrorKind::kDatabase) throw;
+  }
+  if (!customers) areas.Close(WorkAreaNo::kCustomers);
+  var::D_CUSTOMER.Set(s, customers);
 
   // A payments table without its first index would be browsed unordered and
   // sought in vain: refuse it, but leave it open for the caller to see.
@@ -71,13 +78,15 @@ bool FOPENDB(Session& s) {
   if (!USE_NET(s, dir + "payments") || !sys::FileExists(dir + "payments.ntx")) {
     return OpenFailedMessage(s, "PAYMENTS.DBF");
   }
-  areas.OpenIndexes(GroupIndexes(dir, "PAYMENTS"));
+  if (!OpenIndexesNet(s, GroupIndexes(dir, "PAYMENTS")))
+    return OpenFailedMessage(s, "PAYMENTS.DBF");
 
   areas.Select(WorkAreaNo::kNotes);
   if (!USE_NET(s, dir + "MEMBMEMO") || !sys::FileExists(dir + "membmemo.ntx")) {
     return OpenFailedMessage(s, "MEMBMEMO.DBF");
   }
-  areas.OpenIndexes(GroupIndexes(dir, "MEMBMEMO"));
+  if (!OpenIndexesNet(s, GroupIndexes(dir, "MEMBMEMO")))
+    return OpenFailedMessage(s, "MEMBMEMO.DBF");
 
   if (!OpenWithIndexes(s, WorkAreaNo::kMembers, dir + "members.dbf",
                        GroupIndexes(dir, "MEMBERS"))) {

@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/shell/session.h"
 
@@ -15,6 +16,11 @@ namespace varn::app {
 /// with `tries` attempts (0 = no limit) and the count-down box between
 /// them. False at once when the table does not exist.
 bool USE_NET(Session& s, const std::string& table, bool exclusive = false, int tries = 5);
+/// Opens index files in the current work area as USE_NET opens a table: while
+/// another station holds one exclusively (it is rebuilding it), the same
+/// count-down box names that file, up to `tries` attempts. False (no index
+/// left open) when it is still held after them.
+bool OpenIndexesNet(Session& s, const std::vector<std::string>& files, int tries = 5);
 /// The failed-open message: "Sorry, but I could not open the database:  "
 /// + `table_file` + "!" on row 24 with its tones, the type-ahead emptied and
 /// a wait of up to 3 seconds. Returns false, for `return OpenFailed...`.

@@ -9,36 +9,55 @@
 
 namespace varn::app {
 
-namespace {}  // namespace
+namespace {
+
+// One failed attempt: the box naming the file and the attempts left, three
+// tones and a pause of up to 2 seconds that a key cuts short.
+void CountDown(Session& s, const std::string& file, int left) {
+  term::Console& con = s.con();
+  const std::string old_colour = s.UseColour("RED");
+  const term::Rect box{13, 1, 16, 78};
+  term::SavedRegion saved = con.Save(box);
+  con.ClearRect(box);
+  con.Frame(box, term::FrameStyle::kSingle);
+  s.UseColour("RBLINK");
+  con.Say(14, 12, "Trying to LOCK File: " + file);
+  con.Say(15, 12, "Count Down: " + std::to_string(left));
+  con.Tone(2033, 1);
+  con.Tone(1033, 1);
+  con.Tone(4033, 1);
+  con.WaitKey(2);
+  con.SetColour(old_colour);
+  con.Restore(saved);
+}
+
+}  // namespace
 
 bool USE_NET(Session& s, const std::string& table, bool exclusive, int tries) {
   VARN_PROC(s, "USE_NET");
   // A table that is not there is no sharing conflict: fail at once, quietly.
   if (!sys::FileExists(table) && !sys::FileExists(table + ".DBF")) return false;
-  term::Console& con = s.con();
   table::OpenOptions options;
   options.exclusive = exclusive;
   const bool unlimited = tries == 0;
   int left = tries;
   while (unlimited || left > 0) {
     if (s.areas().Use(table, options)) return true;
-    const std::string old_colour = s.UseColour("RED");
-    const term::Rect box{13, 1, 16, 78};
-    term::SavedRegion saved = con.Save(box);
-    con.ClearRect(box);
-    con.Frame(box, term::FrameStyle::kSingle);
-    s.UseColour("RBLINK");
-    con.Say(14, 12, "Trying to LOCK File: " + table);
-    con.Say(15, 12, "Count Down: " + std::to_string(left));
-    con.Tone(2033, 1);
-    con.Tone(1033, 1);
-    con.Tone(4033, 1);
-    con.WaitKey(2);
-    con.SetColour(old_colour);
-    con.Restore(saved);
+    CountDown(s, table, left);
     // Without a limit the count stays where it is: counting down past zero
     // would end the loop that was asked never to end.
     if (!unlimited) --left;
+  }
+  return false;
+}
+
+bool OpenIndexesNet(Session& s, const std::vector<std::string>& files, int tries) {
+  for (int left = tries; left > 0; --left) {
+    std::string held;
+    if (s.areas().TryOpenIndexes(files, &held)) return true;
+    // Named as the station's own files are: with their extension.
+    if (held.find('.', held.find_last_of("\\/:") + 1) == std::string::npos) held += ".NTX";
+    CountDown(s, held, left);
   }
   return false;
 }

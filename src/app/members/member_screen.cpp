@@ -115,9 +115,13 @@ bool IsMoveKey(int k) {
 // Runs one key of the member browse; nullopt-like -1 for keys it does not own.
 int DispatchKey(Session& s, int k) {
   table::WorkArea& t = s.areas().Current();
+  // Without a member on screen the keys that act on one do nothing: they
+  // would add notes, print or bill for a blank member number.
+  const bool no_member = t.Eof();
   switch (k) {
     case key::kEnter:
     case key::kF2:
+      if (no_member) return -1;
       return EditMember(s);
     case key::kCtrlN:
       return AddMember(s);
@@ -126,6 +130,7 @@ int DispatchKey(Session& s, int k) {
       ToggleMemberDeleted(s);
       return 1;
     case key::kF3:
+      if (no_member) return -1;
       MemberNotes(s);
       return 1;
     case key::kF4:
@@ -148,10 +153,12 @@ int DispatchKey(Session& s, int k) {
       LABPRINT(s);
       return 1;
     case key::kAltS:
+      if (no_member) return -1;
       MemberStatement(s);
       return 1;
     case key::kAltB:
     case key::kAltI: {
+      if (no_member) return -1;
       const term::SavedRegion screen = s.con().SaveAll();
       INVOICE(s);
       s.con().Restore(screen);

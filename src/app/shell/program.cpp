@@ -27,11 +27,6 @@ namespace varn::app {
 
 namespace {
 
-// A start-up that fails the same way every time would otherwise show its
-// error box and restart for ever; after this many failed starts in a row
-// (no main menu reached in between) the program ends and says why.
-constexpr int kMaxFailedStarts = 3;
-
 bool HasIndexWord(const std::vector<std::string>& words) {
   if (words.empty()) return false;
   std::string first = words[0];
@@ -77,8 +72,6 @@ class Program {
   const std::vector<std::string>& words_;
   term::SavedRegion first_screen_;
   term::SavedRegion head_screen_;
-  bool menu_reached_ = false;
-  int failed_starts_ = 0;
 };
 
 int Program::Run() {
@@ -87,26 +80,21 @@ int Program::Run() {
   RegisterShellFunctions(s_);
   RegisterIndexHooks(s_);
   RegisterReportFunctions(s_);
+  // Every error that unwinds comes back here and the start begins again:
+  // a start that failed for a passing reason (another station's rebuild, a
+  // table held for a moment) comes back by itself. Only F_EXIT and the
+  // INDEX word end the run.
   for (;;) {
-    std::string failure;
     try {
       return StartAndServe();
     } catch (const UnwindToRecovery&) {
-      failure = "an error was not resolved";
     } catch (const sys::RunError& e) {
-      failure = e.what();
       try {
         HandleRunError(s_, e);
       } catch (const UnwindToRecovery&) {
       }
     } catch (const std::bad_alloc&) {
       throw OutOfMemory(s_);
-    }
-    failed_starts_ = menu_reached_ ? 1 : failed_starts_ + 1;
-    menu_reached_ = false;
-    if (failed_starts_ >= kMaxFailedStarts) {
-      s_.con().Restore(first_screen_);
-      throw EndProgram{1, "VARNMEM cannot start: " + failure};
     }
     Recover();
   }
@@ -151,7 +139,6 @@ void Program::Serve() {
     prompts.push_back(ui::MenuPrompt{item.row, 2, item.prompt, item.message});
   }
   for (;;) {
-    menu_reached_ = true;
     ui::MenuOptions options;
     options.start = opt;
     options.variable = var::OPT.name();

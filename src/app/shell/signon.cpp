@@ -79,7 +79,7 @@ bool AskPassword(Session& s, const std::string& user_table) {
   var::THEUSER.Set(s, std::string(7, ' '));
   con.Say(14, 5, "Enter Your Password: ");
   ui::Form form(con);
-  form.Get(14, 26, ui::BindVariable(s.vars(), var::THEUSER.name())).Valid("F_GETPAS()");
+  form.Get(14, 26, ui::BindVariable(s.vars(), var::THEUSER.name())).Valid("F_GETPAS()").Masked();
   int key = form.Read();
   return key != term::key::kEsc && !ALLTRIM(var::THEUSER(s)).empty();
 }

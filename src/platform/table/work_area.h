@@ -186,6 +186,10 @@ class WorkArea {
   /// the order.
   void OpenIndex(const std::string& file,
                  const std::function<KeySpec(const std::string& text)>& make_key);
+  /// OpenIndex, but false (nothing opened) when another station holds the
+  /// file exclusively, as it does while it rebuilds it.
+  bool TryOpenIndex(const std::string& file,
+                    const std::function<KeySpec(const std::string& text)>& make_key);
   /// Closes every index; record order again.
   void CloseIndexes();
   int IndexCount() const { return static_cast<int>(orders_.size()); }
@@ -289,6 +293,11 @@ class WorkArea {
   std::function<void()> after_move_;
   std::function<bool()> locate_;
 };
+
+/// True when another open holds the index file (".NTX" added when the name
+/// has none) so that it could not be rebuilt now: another station has it
+/// open. False when the file is not there.
+bool IndexFileHeldElsewhere(const std::string& file);
 
 }  // namespace varn::table
 

@@ -7,6 +7,7 @@
 #include "platform/table/file_io.h"
 #include "platform/table/index_order.h"
 #include "platform/table/ntx/bulk_builder.h"
+#include "platform/table/ntx/index_file.h"
 #include "platform/table/ntx/key_encoding.h"
 #include "platform/table/work_area.h"
 
@@ -164,14 +165,25 @@ void WorkArea::BuildIndexes(const std::vector<std::string>& files, const std::ve
 
 void WorkArea::OpenIndex(const std::string& file,
                          const std::function<KeySpec(const std::string& text)>& make_key) {
+  if (!TryOpenIndex(file, make_key)) {
+    throw sys::RunError(sys::ErrorKind::kOpen, "open error", "index", ResolvePath(file, ".NTX"),
+                        EWOULDBLOCK);
+  }
+}
+
+bool WorkArea::TryOpenIndex(const std::string& file,
+                            const std::function<KeySpec(const std::string& text)>& make_key) {
   std::string path = ResolvePath(file, ".NTX");
   auto order =
       OpenNtxOrder(path, dbf_->exclusive(), dbf_->read_only(), make_key, dbf_->lock_wait());
-  if (!order) {
-    throw sys::RunError(sys::ErrorKind::kOpen, "open error", "index", path, EWOULDBLOCK);
-  }
+  if (!order) return false;
   orders_.push_back(std::move(order));
   if (order_ == 0 && orders_.size() == 1) order_ = 1;
+  return true;
+}
+
+bool IndexFileHeldElsewhere(const std::string& file) {
+  return ntx::IndexFile::HeldElsewhere(ResolvePath(file, ".NTX"));
 }
 
 void WorkArea::CloseIndexes() {

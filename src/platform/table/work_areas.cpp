@@ -249,6 +249,20 @@ void WorkAreas::OpenIndexes(const std::vector<std::string>& files) {
   Current().GoTop();
 }
 
+bool WorkAreas::TryOpenIndexes(const std::vector<std::string>& files, std::string* held) {
+  int n = selected_;
+  for (const std::string& f : files) {
+    if (!Current().TryOpenIndex(f,
+                                [this, n](const std::string& text) { return MakeKey(n, text); })) {
+      Current().CloseIndexes();
+      if (held != nullptr) *held = f;
+      return false;
+    }
+  }
+  Current().GoTop();
+  return true;
+}
+
 void WorkAreas::Index(const std::string& file, const std::string& key,
                       const ProgressHook& progress) {
   BuildIndexes({file}, {key}, progress);

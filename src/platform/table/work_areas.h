@@ -96,8 +96,11 @@ class WorkAreas : public expr::Binder {
   void BuildIndexes(const std::vector<std::string>& files, const std::vector<std::string>& keys,
                     const ProgressHook& progress = nullptr);
   /// Opens index files; the first controls the order when none was open.
-  /// Returns false when another station holds one exclusively.
   void OpenIndexes(const std::vector<std::string>& files);
+  /// OpenIndexes, but when another station holds one of the files
+  /// exclusively, closes the area's indexes again, names that file in
+  /// `held` (as given) and returns false.
+  bool TryOpenIndexes(const std::vector<std::string>& files, std::string* held);
   /// Builds one index and opens it as the controlling order.
   void Index(const std::string& file, const std::string& key,
              const ProgressHook& progress = nullptr);

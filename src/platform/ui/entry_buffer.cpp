@@ -217,7 +217,9 @@ EntryBuffer::Typed EntryBuffer::Type(int ch, bool insert) {
   }
   char stored = 0;
   if (!Accept(cursor_, ch, &stored)) return Typed::kRefused;
-  if (insert) {
+  // A date or a logical has a fixed shape with nothing to shift: a typed
+  // character replaces the one under the cursor in either mode.
+  if (insert && type_ != 'D' && type_ != 'L') {
     const int e = RunEnd(cursor_);
     if (text_[e] != ' ') return Typed::kRefused;  // nothing may fall off the end
     for (int i = e; i > cursor_; --i) text_[i] = text_[i - 1];

@@ -89,7 +89,13 @@ void Form::Terminate() {
 }
 
 void Form::Show(const Field& f, bool active) {
-  console_.SayEnhanced(f.row_, f.col_, f.buffer_->Visible());
+  std::string text = f.buffer_->Visible();
+  if (f.masked_) {
+    for (char& c : text) {
+      if (c != ' ') c = '*';
+    }
+  }
+  console_.SayEnhanced(f.row_, f.col_, text);
   if (active) {
     console_.SetCursor(f.row_, f.col_ + f.buffer_->cursor() - f.buffer_->window_offset());
   }

@@ -56,6 +56,12 @@ class Field {
   Field& Valid(std::string_view text);
   /// The numeric value must lie in [low, high].
   Field& Range(double low, double high);
+  /// Shows every character typed as "*": for secrets, which must not reach
+  /// the screen (nor a capture of it) whatever the colours.
+  Field& Masked() {
+    masked_ = true;
+    return *this;
+  }
 
   int row() const { return row_; }
   int col() const { return col_; }
@@ -75,6 +81,7 @@ class Field {
   Validity valid_;
   std::optional<std::pair<double, double>> range_;
   std::unique_ptr<EntryBuffer> buffer_;
+  bool masked_ = false;
 };
 
 class Form {

@@ -3,15 +3,18 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "app/app_fixture.h"
 #include "app/data/data_test_util.h"
+#include "app/data/open.h"
 #include "app/data/table_layouts.h"
 #include "app/shell/settings.h"
 #include "platform/sys/date.h"
@@ -278,6 +281,48 @@ TEST_F(AllHereTest, SharedInstallationHoldsDriversAndHelp) {
   for (const char* local : {"PDRIVER.CFG", "PDRIVER.DBF", "varnhelp.dbf"}) {
     EXPECT_FALSE(sys::FileExists(local)) << local;
   }
+}
+
+// Station A sits in the member screens since yesterday; station B starts
+// today. B leaves the indexes A has open as they are, says so, and goes on;
+// its next start, with A gone, rebuilds them.
+TEST_F(AllHereTest, IndexesOpenAtAnotherStationAreNotReindexed) {
+  ALLHERE(s());
+  auto a = std::make_unique<Session>(std::make_unique<term::HeadlessBackend>(),
+                                     std::make_unique<sys::FixedClock>(Today(), 11 * 3600));
+  SetDefaultSettings(*a);
+  ASSERT_TRUE(FOPENDB(*a));
+  std::map<std::string, std::string> before;
+  for (const IndexGroup& g : IndexGroups()) {
+    for (const IndexFile& f : g.files) before[f.file] = sys::ReadWholeFile(f.file).value_or("");
+  }
+  NextRun(Today() + 1, 13 * 3600);
+  constexpr int kPeek = 0x7777;  // bound: row 24 during a refusal's pause
+  std::vector<std::string> seen;
+  s().con().keyboard().Bind(kPeek, [&](const term::WaitContext&) { seen.push_back(Row(24)); });
+  for (int i = 0; i < 2; ++i) {
+    keys().AddKey(kPeek);
+    keys().AddTimeOut();
+  }
+  ALLHERE(s());
+  EXPECT_EQ(seen, (std::vector<std::string>{
+                      "Cannot Reindex PAYMENTS.DBF Indexes!  In Use at Another Station!",
+                      "Cannot Reindex MINVOICE.DBF Indexes!  In Use at Another Station!"}));
+  EXPECT_EQ(std::count(keys().tones().begin(), keys().tones().end(),
+                       term::HeadlessBackend::ToneRecord{2323, 3}),
+            4);
+  for (const auto& [file, bytes] : before) {
+    EXPECT_EQ(sys::ReadWholeFile(file).value_or(""), bytes) << file;
+  }
+  EXPECT_FALSE(sys::FileExists("VARNERR.TXT"));
+  EXPECT_EQ(keys().keys_left(), 0u);
+  // A has left: the next start rebuilds them.
+  a.reset();
+  const auto times = IndexTimes();
+  NextRun(Today() + 1, 14 * 3600);
+  ALLHERE(s());
+  EXPECT_EQ(Rebuilt(times, IndexTimes()),
+            (std::set<std::string>{"MEMBERS", "MEMBMEMO", "PAYMENTS", "MINVOICE"}));
 }
 
 TEST_F(AllHereTest, TableHeldExclusivelyIsNotReindexed) {

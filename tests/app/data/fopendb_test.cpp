@@ -7,6 +7,7 @@
 #include "app/app_fixture.h"
 #include "app/data/allhere.h"
 #include "app/data/open.h"
+#include "platform/table/ntx/index_file.h"
 #include "platform/table/work_area.h"
 
 namespace varn::app::testing {
@@ -85,6 +86,55 @@ TEST_F(FopendbTest, OpensTheCustomerTableWhenItIsThere) {
   EXPECT_TRUE(s().Flag("D_CUSTOMER"));
   ASSERT_NE(areas.Area(4), nullptr);
   EXPECT_EQ(areas.Area(4)->IndexCount(), 5);
+}
+
+TEST_F(FopendbTest, CustomerTableWithoutItsIndexesIsLeftClosed) {
+  table::WorkArea::Create("CUSTOMER.DBF", {{"CUSTOMER", 'N', 6, 0}, {"NAME", 'C', 30, 0}},
+                          s().Today());
+  s().SetFlag("D_CUSTOMER", true);
+  ASSERT_TRUE(FOPENDB(s()));
+  EXPECT_FALSE(s().Flag("D_CUSTOMER"));
+  EXPECT_EQ(s().areas().Area(4), nullptr);
+  EXPECT_EQ(s().areas().selected(), 1);
+  EXPECT_TRUE(keys().tones().empty());
+}
+
+// Another station rebuilding an index holds it exclusively: the open waits
+// with the count-down naming the index, and goes on once it is let go.
+TEST_F(FopendbTest, IndexHeldByAnotherStationIsWaitedFor) {
+  for (const bool let_go : {true, false}) {
+    SCOPED_TRACE(let_go ? "let go after two attempts" : "held throughout");
+    NewSession();
+    auto held = ntx::IndexFile::Open("MEMBERS.NTX", false, ntx::IndexFile::OpenLock::kExclusive);
+    ASSERT_NE(held, nullptr);
+    constexpr int kPeek = 0x7777;  // bound: looks at the box during each pause
+    std::vector<std::string> boxes;
+    s().con().keyboard().Bind(kPeek, [&](const term::WaitContext&) {
+      boxes.push_back(Row(14).substr(Row(14).find("Trying")) + " / " +
+                      Row(15).substr(Row(15).find("Count")));
+      if (let_go && boxes.size() == 2) held.reset();
+    });
+    for (int i = 0; i < (let_go ? 2 : 5); ++i) {
+      keys().AddKey(kPeek);
+      keys().AddTimeOut();
+    }
+    const bool opened = FOPENDB(s());
+    EXPECT_EQ(keys().keys_left(), 0u);
+    ASSERT_EQ(boxes.size(), let_go ? 2u : 5u);
+    for (size_t i = 0; i < boxes.size(); ++i) {
+      EXPECT_NE(boxes[i].find("Trying to LOCK File: MEMBERS.NTX"), std::string::npos) << boxes[i];
+      EXPECT_NE(boxes[i].find("Count Down: " + std::to_string(5 - i)), std::string::npos)
+          << boxes[i];
+    }
+    EXPECT_EQ(opened, let_go);
+    if (let_go) {
+      EXPECT_EQ(s().areas().Area(1)->IndexCount(), 6);
+      EXPECT_EQ(Row(24), "");
+    } else {
+      EXPECT_EQ(Row(24), "     Sorry, but I could not open the database:  MEMBERS.DBF!");
+      EXPECT_EQ(s().areas().Area(1)->IndexCount(), 0);
+    }
+  }
 }
 
 TEST_F(FopendbTest, MissingPiecesFailWithTheirMessage) {

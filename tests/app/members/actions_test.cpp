@@ -674,5 +674,32 @@ TEST_F(PaymentTest, StatementPeriodIsKeptAndPrinted) {
   EXPECT_EQ(sys::ToMdy(saved.GetDate("DA_START")), "01/01/26");
 }
 
+// With no member on screen the keys that act on one do nothing; Alt-M
+// only sounds its tone.
+TEST_F(PaymentTest, KeysForAMemberDoNothingWithoutOne) {
+  s().areas().Select(1);
+  s().areas().Area(1)->GoTop();
+  ASSERT_TRUE(s().areas().Area(1)->Eof());
+  auto bytes = [this](const char* name) {
+    std::ifstream in(Path(name), std::ios::binary);
+    return in ? std::string(std::istreambuf_iterator<char>(in), {}) : std::string("<none>");
+  };
+  const std::string invoice_cfg = bytes("invoice.cfg");
+  const std::string notes = bytes("MEMBMEMO.DBF"), invoices = bytes("MINVOICE.DBF");
+  keys().AddKeys(
+      {key::kF3, key::kAltS, key::kAltB, key::kAltI, key::kEnter, key::kF2, key::kAltM, key::kEsc});
+  MemberBrowse(s());
+  EXPECT_EQ(keys().keys_left(), 0u);
+  EXPECT_EQ(s().areas().Area(2)->RecCount(), 0u);
+  EXPECT_EQ(s().areas().Area(5)->RecCount(), 0u);
+  EXPECT_EQ(bytes("MEMBMEMO.DBF"), notes);
+  EXPECT_EQ(bytes("MINVOICE.DBF"), invoices);
+  EXPECT_EQ(bytes("invoice.cfg"), invoice_cfg);
+  for (const char* port : {"LPT1.OUT", "LPT2.OUT", "LPT3.OUT"}) {
+    EXPECT_EQ(bytes(port), "<none>") << port;
+  }
+  EXPECT_EQ(keys().tones(), (std::vector<term::HeadlessBackend::ToneRecord>{{232, 1}}));
+}
+
 }  // namespace
 }  // namespace varn::app::testing

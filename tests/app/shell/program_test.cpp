@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/app_fixture.h"
+#include "app/data/allhere.h"
 #include "app/shell/helpers.h"
 #include "app/shell/settings.h"
 #include "app/shell/signon.h"
@@ -135,6 +136,52 @@ TEST_F(ProgramTest, IndexWordEndsWithoutTheMenu) {
   EXPECT_EQ(Run({"reIndex"}), 0);
   EXPECT_EQ(keys().keys_left(), 0u);
   EXPECT_EQ(Row(0), "");
+}
+
+// Every error of a start goes through the box, the log and the recovery
+// path, and the start begins again: once the cause is gone, the main menu
+// comes by itself.
+TEST_F(ProgramTest, FailedStartsRestartUntilTheCauseIsGone) {
+  SeedSettings();
+  ALLHERE(s());
+  const std::string good = sys::ReadWholeFile("MEMBERS.DBF").value_or("");
+  ASSERT_FALSE(sys::WriteWholeFile("MEMBERS.DBF", good.substr(0, 20)));
+  NewSession();
+  auto log_lines = [] {
+    const std::string log = sys::ReadWholeFile("VARNERR.TXT").value_or("");
+    int n = 0;
+    for (size_t at = log.find("\r\n"); at != std::string::npos; at = log.find("\r\n", at + 1)) ++n;
+    return n;
+  };
+  // A key that, during the fourth recovery pause, puts the table back.
+  constexpr int kPeek = key::kF9;
+  bool restored = false;
+  s().con().keyboard().Bind(kPeek, [&](const term::WaitContext&) {
+    if (!restored && log_lines() == 4 && Row(24) == "An Error has occurred...") {
+      restored = true;
+      ASSERT_FALSE(sys::WriteWholeFile("MEMBERS.DBF", good));
+    }
+  });
+  StartKeys();
+  for (int i = 0; i < 24; ++i) {  // every timed wait takes one pair
+    keys().AddKey(kPeek);
+    keys().AddTimeOut();
+  }
+  keys().AddKeys({kSnapshotKey});
+  ExitKeys();
+  EXPECT_EQ(Run(), 0);
+  EXPECT_TRUE(restored);
+  EXPECT_EQ(log_lines(), 4);
+  const std::vector<Tone> recovery = {{1233, 1}, {4233, 1}, {3233, 1}, {2233, 1}};
+  const auto& tones = keys().tones();
+  int recoveries = 0;
+  for (auto at = tones.begin();
+       (at = std::search(at, tones.end(), recovery.begin(), recovery.end())) != tones.end(); ++at) {
+    ++recoveries;
+  }
+  EXPECT_EQ(recoveries, 4);
+  ASSERT_EQ(snapshots_.size(), 1u);
+  EXPECT_EQ(snapshots_[0][3].substr(0, 4 + 18), "║ 1  MEMBER         ");
 }
 
 TEST_F(ProgramTest, SettingsFileWithoutANewerSettingKeepsItsDefault) {

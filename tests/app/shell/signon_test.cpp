@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "app/app_fixture.h"
+#include "app/shell/helpers.h"
 #include "app/shell/program.h"
 #include "app/shell/settings.h"
 #include "platform/term/keys.h"
@@ -106,6 +108,40 @@ TEST_F(SignOnTest, PasswordPicksTheFirstUsableRecord) {
     // The typed password never stays on the screen.
     EXPECT_EQ(Row(14), "") << c.typed;
   }
+}
+
+// The password is masked in the screen model itself, so neither the
+// terminal nor a capture of it ever holds it, also after a refusal.
+TEST_F(SignOnTest, TypedPasswordNeverReachesTheScreen) {
+  WriteUsers({{"ANN", "qj9", "", "", false}});
+  Prepare();
+  constexpr int kPeek = key::kF9;  // bound: copies rows 12 to 16 while the read waits
+  std::vector<std::string> shown;
+  std::vector<std::vector<uint8_t>> attrs;
+  s().con().keyboard().Bind(kPeek, [&](const term::WaitContext&) {
+    std::string rows;
+    for (int r = 12; r <= 16; ++r) rows += Row(r) + "\n";
+    shown.push_back(rows);
+    std::vector<uint8_t> field;
+    for (int c = 26; c < 33; ++c) field.push_back(s().con().screen().at(14, c).attr);
+    attrs.push_back(field);
+  });
+  keys().AddText("qj");
+  keys().AddKeys({kPeek});
+  keys().AddText("j");
+  keys().AddKeys({key::kEnter, kPeek, key::kHome});  // refused: the field stays
+  keys().AddKeys({key::kCtrlY});
+  keys().AddText("qj9");
+  keys().AddKeys({key::kEnter});
+  EXPECT_TRUE(GETPASS(s()));
+  ASSERT_EQ(shown.size(), 2u);
+  const char* masks[] = {"Enter Your Password: **", "Enter Your Password: ***"};
+  for (size_t i = 0; i < shown.size(); ++i) {
+    EXPECT_EQ(shown[i].find_first_of("qj9"), std::string::npos) << shown[i];
+    EXPECT_NE(shown[i].find(masks[i]), std::string::npos) << shown[i];
+    for (uint8_t a : attrs[i]) EXPECT_EQ(a, 0x77);  // W/W
+  }
+  EXPECT_EQ(ALLTRIM(s().Text("THEUSER")), "ANN");
 }
 
 TEST_F(SignOnTest, ExcludedItemsSoundTheRefusalTones) {

@@ -121,6 +121,58 @@ TEST(FormPictureTest, EachTemplateEditsAndShowsAsClassicEntry) {
   }
 }
 
+// Insert mode shifts the text of character and numeric fields; a date or a
+// logical has nothing to shift, so a typed character replaces the one under
+// the cursor in either mode.
+TEST(FormPictureTest, InsertModeShiftsOnlyCharacterAndNumericFields) {
+  struct Case {
+    const char* name;
+    Value start;
+    const char* picture;
+    bool insert;
+    std::string keys;
+    std::string snap;   // the field from column 10 and the cursor column while reading
+    std::string value;  // DebugString of the stored value
+  };
+  const Value date = Value::Date(sys::DayNumber(1995, 1, 15));
+  const std::vector<Case> cases = {
+      {"date, insert off", date, "", false, "02" + kSnapKey + kEnter, "02/15/95|13", "D:19950215"},
+      {"date, insert on", date, "", true, "02" + kSnapKey + kEnter, "02/15/95|13", "D:19950215"},
+      {"date, insert on, mid-field", date, "", true, kRight + kRight + "2" + kSnapKey + kEnter,
+       "01/25/95|14", "D:19950125"},
+      {"logical, insert off", Value::Logical(true), "", false, "f", "", "L:F"},
+      {"logical, insert on", Value::Logical(true), "", true, "f", "", "L:F"},
+      {"yes/no, insert on", Value::Logical(false), "Y", true, "y", "", "L:T"},
+      {"character, insert on", Value::Character("ABC "), "", true, "x" + kSnapKey + kEnter,
+       "xABC|11", "C:xABC"},
+      {"character full, insert on", Value::Character("ABCD"), "", true, "x" + kSnapKey + kEnter,
+       "ABCD|10", "C:ABCD"},
+      {"character, insert off", Value::Character("ABCD"), "", false, "x" + kSnapKey + kEnter,
+       "xBCD|11", "C:xBCD"},
+      {"number full, insert on", Value::Number(123, 3, 0), "999", true,
+       kRight + "5" + kSnapKey + kEnter, "123|11", "N:123"},
+      {"number, insert off", Value::Number(123, 3, 0), "999", false,
+       kRight + "5" + kSnapKey + kEnter, "153|12", "N:153"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fixture f;
+    SetInsertMode(c.insert);
+    Value v = c.start;
+    Form form(f.console);
+    form.Get(5, 10, BindValue("XV", &v), c.picture);
+    f.Type(c.keys);
+    form.Read();
+    SetInsertMode(false);
+    EXPECT_EQ(v.DebugString(), c.value);
+    if (!c.snap.empty()) {
+      ASSERT_EQ(f.snaps.size(), 1u);
+      EXPECT_EQ(f.snaps[0], std::string(10, ' ') + c.snap + "|XV");
+    }
+    EXPECT_EQ(f.backend->keys_left(), 0u);
+  }
+}
+
 TEST(FormPictureTest, ScrollWindowFollowsTheCursor) {
   Fixture f;
   Value v = Value::Character("ABCDEFGHIJ");

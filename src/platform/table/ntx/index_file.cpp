@@ -61,6 +61,17 @@ std::unique_ptr<IndexFile> IndexFile::Create(const std::string& path) {
   return file;
 }
 
+bool IndexFile::HeldElsewhere(const std::string& path) {
+  // Opened for writing where allowed: on a network share only a writable
+  // open can ask for the exclusive mark that shared opens conflict with.
+  int fd = open(path.c_str(), O_RDWR | O_CLOEXEC);
+  if (fd < 0) fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool free = TakeOpenLock(fd, OpenLock::kExclusive, sys::OnNetworkFileSystem(fd));
+  close(fd);  // lets go of the probe's own lock
+  return !free;
+}
+
 IndexFile::~IndexFile() {
   if (map_) munmap(map_, kPageSize);
   close(fd_);

@@ -36,6 +36,10 @@ class IndexFile {
   /// Creates the file, or empties an existing one once it is exclusively
   /// ours. Returns nullptr when another open holds it; throws on other errors.
   static std::unique_ptr<IndexFile> Create(const std::string& path);
+  /// True when some other open (another station, or another open in this
+  /// process) holds the existing file at `path`, so that it could not be
+  /// taken exclusively now. False for a file that is not there.
+  static bool HeldElsewhere(const std::string& path);
 
   ~IndexFile();
   IndexFile(const IndexFile&) = delete;
