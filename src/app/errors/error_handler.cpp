@@ -128,8 +128,12 @@ std::string ErrorMessage(const ProcStack::Frame& where, const sys::RunError& err
     // The engine names the file it failed on, as a path; the operator knows
     // it by its name. Other subjects (a work area's number) are not files.
     const std::string& subject = error.subject();
-    if (subject.find_first_of("/.") != std::string::npos) message += " " + UpperBaseName(subject);
-    if (error.os_error() != 0) message += " (" + std::to_string(error.os_error()) + ")";
+    if (subject.find_first_of("/.") != std::string::npos) {
+      message.append(" ").append(UpperBaseName(subject));
+    }
+    if (error.os_error() != 0) {
+      message.append(" (").append(std::to_string(error.os_error())).append(")");
+    }
   }
   return message;
 }

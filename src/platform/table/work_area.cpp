@@ -358,7 +358,7 @@ void WorkArea::Recall() {
 void WorkArea::Flush() {
   if (!dirty_ || eof_) return;
   const std::vector<KeyChange> changes = KeyChanges();
-  if (!dbf_->exclusive()) {
+  if (!dbf_->exclusive() && !changes.empty()) {
     std::vector<IndexOrder*> orders;
     for (const KeyChange& c : changes) orders.push_back(c.order);
     try {
@@ -400,7 +400,7 @@ void WorkArea::Flush() {
   if (!dbf_->exclusive()) EndChange();
   original_ = record_;
   appended_ = false;
-  if (!hold_until_unlock_) ReleaseIndexLocks();
+  if (!hold_until_unlock_ && !held_orders_.empty()) ReleaseIndexLocks();
 }
 
 bool WorkArea::UndoRecordWrite() {

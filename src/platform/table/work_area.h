@@ -276,8 +276,9 @@ class WorkArea {
   std::unique_ptr<MemoFile> memo_;
   std::string alias_;
   std::vector<char> record_;
-  std::vector<char> original_;    // the record as read, for index maintenance
-  std::vector<char> key_buffer_;  // key of the current record while moving in an order
+  std::vector<char> original_;           // the record as read, for index maintenance
+  std::vector<char> key_buffer_;         // key of the current record while moving in an order
+  std::vector<char> old_key_, new_key_;  // keys compared when a record is written
   uint32_t recno_ = 0;
   bool eof_ = true;
   bool bof_ = true;

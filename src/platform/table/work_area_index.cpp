@@ -19,18 +19,21 @@ void WorkArea::ComputeKey(IndexOrder& order, std::vector<char>& out) {
 }
 
 std::vector<WorkArea::KeyChange> WorkArea::KeyChanges() {
+  // Most writes change no key: the keys are computed into buffers kept
+  // between calls, and only a changed one is copied out.
   std::vector<KeyChange> changes;
   for (auto& order : orders_) {
-    KeyChange c{order.get(), {}, {}};
-    ComputeKey(*order, c.new_key);
+    ComputeKey(*order, new_key_);
     if (!appended_) {
       // The old key comes from the record as it was read.
       std::swap(record_, original_);
-      ComputeKey(*order, c.old_key);
+      ComputeKey(*order, old_key_);
       std::swap(record_, original_);
-      if (c.old_key == c.new_key) continue;
+      if (old_key_ == new_key_) continue;
+      changes.push_back({order.get(), old_key_, new_key_});
+    } else {
+      changes.push_back({order.get(), {}, new_key_});
     }
-    changes.push_back(std::move(c));
   }
   return changes;
 }
