@@ -209,7 +209,9 @@ TEST_F(MemberListTest, ExpandedThreeDoubleSpacesOnRequest) {
     EXPECT_EQ(pages[0][7].substr(0, 30), " Member       Name            ");
     EXPECT_EQ(pages[0][9], line);
     EXPECT_EQ(pages[0][twice ? 11 : 10].substr(1, 5), "10002");
-    if (twice) EXPECT_EQ(pages[0][10], "");
+    if (twice) {
+      EXPECT_EQ(pages[0][10], "");
+    }
   }
 }
 

@@ -267,7 +267,9 @@ TEST_F(WriteFaultTest, CrashAtEveryWritePointLeavesConsistentFiles) {
       const int repaired = Repair();
       EXPECT_EQ(Check(), "") << op.name << " cut short at write " << k;
       // Only a change cut short leaves a mark; a finished one needs no repair.
-      if (code == 0) EXPECT_EQ(repaired, 0) << op.name;
+      if (code == 0) {
+        EXPECT_EQ(repaired, 0) << op.name;
+      }
       for (const auto& [file, bytes] : before) {
         std::string path = file.find('/') == std::string::npos ? dir_ / file : file + ".NTX";
         testing::WriteFile(path, bytes);
