@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/base/area_names.h"
+#include "app/base/globals.h"
 #include "app/base/message_row.h"
 #include "app/billing/print_blocks.h"
 #include "app/data/open.h"
@@ -213,16 +214,17 @@ bool AskCodeFilter(Session& s, int row, int yes_col, std::string_view what,
 bool AskLinesPerPage(Session& s, int row) {
   const std::string file = DataDir(s) + "numlines.cfg";
   LoadIfReadable(s, file);
-  if (s.vars().Find("NUMLINES") == nullptr) s.SetNum("NUMLINES", 55);
+  if (!var::NUMLINES.Exists(s)) var::NUMLINES.Set(s, 55);
   term::Console& con = s.con();
   s.UseColour("BLUE");
   const std::string prompt = "Enter Number of Lines Per Page: ";
   con.Say(row, 3, prompt);
   ui::Form form(con);
-  form.Get(row, 3 + static_cast<int>(prompt.size()), ui::BindVariable(s.vars(), "NUMLINES"), "999")
-      .Valid([&s] { return s.Num("NUMLINES") > 20; });
+  form.Get(row, 3 + static_cast<int>(prompt.size()),
+           ui::BindVariable(s.vars(), var::NUMLINES.name()), "999")
+      .Valid([&s] { return var::NUMLINES(s) > 20; });
   if (form.Read() == key::kEsc) return false;
-  SaveVars(s, file, "NUMLINES");
+  SaveVars(s, file, var::NUMLINES.name());
   return true;
 }
 
@@ -266,15 +268,17 @@ bool AskPeriod(Session& s, int row, int col, std::string_view start_label, int e
                std::string_view end_label) {
   const std::string file = DataDir(s) + "dates.cfg";
   LoadIfReadable(s, file);
-  if (s.vars().Find("DA_START") == nullptr) s.SetDate("DA_START", s.Today() - 365);
-  if (s.vars().Find("DA_END") == nullptr) s.SetDate("DA_END", s.Today());
+  if (!var::DA_START.Exists(s)) var::DA_START.Set(s, s.Today() - 365);
+  if (!var::DA_END.Exists(s)) var::DA_END.Set(s, s.Today());
   term::Console& con = s.con();
   s.UseColour("BLUE");
   con.Say(row, col, start_label);
   con.Say(row, end_col, end_label);
   ui::Form form(con);
-  form.Get(row, col + static_cast<int>(start_label.size()), ui::BindVariable(s.vars(), "DA_START"));
-  form.Get(row, end_col + static_cast<int>(end_label.size()), ui::BindVariable(s.vars(), "DA_END"));
+  form.Get(row, col + static_cast<int>(start_label.size()),
+           ui::BindVariable(s.vars(), var::DA_START.name()));
+  form.Get(row, end_col + static_cast<int>(end_label.size()),
+           ui::BindVariable(s.vars(), var::DA_END.name()));
   if (form.Read() == key::kEsc) return false;
   SaveVars(s, file, "DA_*");
   return true;
@@ -293,9 +297,9 @@ bool ReportDialog(Session& s, const ReportLayout& layout, ReportOptions* options
   DrawReportHelp(s, layout);
   const DialogRows& r = layout.rows;
   if (!AskSortOrder(s, r.index, options)) return false;
-  if (!AskCodeFilter(s, r.group, 27, "Group", "D_GROUP", &options->group)) return false;
-  if (!AskCodeFilter(s, r.type, 26, "Type", "D_TYPE", &options->type)) return false;
-  if (!AskCodeFilter(s, r.cls, 27, "Class", "D_CLASS", &options->cls)) return false;
+  if (!AskCodeFilter(s, r.group, 27, "Group", var::D_GROUP.name(), &options->group)) return false;
+  if (!AskCodeFilter(s, r.type, 26, "Type", var::D_TYPE.name(), &options->type)) return false;
+  if (!AskCodeFilter(s, r.cls, 27, "Class", var::D_CLASS.name(), &options->cls)) return false;
   if (!AskLinesPerPage(s, r.lines)) return false;
   if (extra && !extra(options)) return false;
   if (!AskOutput(s, r.output, r.output_yes_col, r.file, layout.default_file, layout.file_length,
@@ -313,7 +317,7 @@ ReportJob::ReportJob(Session& s, const ReportOptions& options, int width) : s_(s
     // character: "10001.TXT" must not go to LPT1.
     printer.SelectFile(options.file);
   } else {
-    const std::string port = Trim(s_.Text("D_PORT"));
+    const std::string port = Trim(var::D_PORT(s_));
     printer.SelectPort(!port.empty() && port[0] >= '1' && port[0] <= '3' ? port[0] - '0' : 1);
   }
   printer.set_buffered(true);
@@ -353,7 +357,7 @@ void ReportJob::Eject() { s_.out().printer().Eject(); }
 void PrintPageHeading(Session& s, ReportJob& job, const ReportLayout& layout, int page) {
   job.Centred(1, layout.printed_title);
   job.At(0, layout.right_col, "Page: " + std::to_string(page));
-  job.Centred(2, Trim(s.Text("D_NAME")));
+  job.Centred(2, Trim(var::D_NAME(s)));
   job.At(0, layout.right_col, "Date: " + sys::ToMdy(s.Today()));
   job.At(1, layout.right_col, "Time: " + s.clock().TimeText());
 }
@@ -366,7 +370,7 @@ bool RunReport(Session& s, ReportJob& job, const ReportLayout& layout, const Rep
   t.SetOrder(options.order);
   t.GoTop();
   const double total = t.RecCount();
-  const double numlines = s.Num("NUMLINES");
+  const double numlines = var::NUMLINES(s);
   const int group = t.FieldIndex("GROUP"), type = t.FieldIndex("TYPE"), cls = t.FieldIndex("CLASS");
   int lines = layout.start_lines, page = 0, level = 0;
   double count = 0;
