@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "app/base/message_row.h"
+#include "app/labels/labels.h"
+#include "app/labels/letters.h"
 #include "app/reports/member_lists.h"
 #include "app/reports/pdriver.h"
 #include "app/reports/report_kit.h"
@@ -45,11 +47,11 @@ constexpr ReportEntry kEntries[] = {
     {"Notes (Member)", NotAvailable},
     {"Dump (Complete Data)", NotAvailable},
     {"Receipts Statements", NotAvailable},
-    {"Folder Labels", NotAvailable},
-    {"Labels (Standard)", NotAvailable},
-    {"Big Labels", NotAvailable},
+    {"Folder Labels", FLABELS},
+    {"Labels (Standard)", LABELS},
+    {"Big Labels", BIGLABEL},
     {"Payments", NotAvailable},
-    {"Form Letters", NotAvailable},
+    {"Form Letters", FORMLETT},
     {"Browse Invoices", NotAvailable},
     {"Invoices", NotAvailable},
     {"Config Status", NotAvailable},
