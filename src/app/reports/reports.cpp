@@ -6,7 +6,10 @@
 #include "app/base/message_row.h"
 #include "app/labels/labels.h"
 #include "app/labels/letters.h"
+#include "app/reports/ageing.h"
+#include "app/reports/config_report.h"
 #include "app/reports/member_lists.h"
+#include "app/reports/member_notes.h"
 #include "app/reports/pdriver.h"
 #include "app/reports/report_kit.h"
 #include "app/shell/helpers.h"
@@ -43,9 +46,9 @@ constexpr ReportEntry kEntries[] = {
     {"Members Expanded #1", MEMEXPD1},
     {"Members Expanded #2", MEMEXPD2},
     {"Members Expanded #3", MEMEXPD3},
-    {"Ageing", NotAvailable},
-    {"Notes (Member)", NotAvailable},
-    {"Dump (Complete Data)", NotAvailable},
+    {"Ageing", AGEING},
+    {"Notes (Member)", MNOTES},
+    {"Dump (Complete Data)", MDUMP},
     {"Receipts Statements", NotAvailable},
     {"Folder Labels", FLABELS},
     {"Labels (Standard)", LABELS},
@@ -54,7 +57,7 @@ constexpr ReportEntry kEntries[] = {
     {"Form Letters", FORMLETT},
     {"Browse Invoices", NotAvailable},
     {"Invoices", NotAvailable},
-    {"Config Status", NotAvailable},
+    {"Config Status", CFRPT},
     {"View Reports On Screen", NotAvailable},
 };
 
