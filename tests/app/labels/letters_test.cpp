@@ -13,6 +13,7 @@
 
 #include "app/labels/letter_merge.h"
 #include "app/reports/report_fixture.h"
+#include "platform/ui/insert_mode.h"
 
 namespace varn::app::testing {
 namespace {
@@ -31,7 +32,15 @@ class LetterTest : public ReportTest {
     s().SetText("D_CITY", "TOWN, ST 10001");
     s().SetText("D_TELE", "(555) 555-1234");
     s().SetText("THEUSER", "ANN SMITH  ");
+    insert_mode_ = ui::InsertMode();
   }
+  // The letter editor switches the program's insert mode on; later tests
+  // start from the mode they found.
+  void TearDown() override {
+    ui::SetInsertMode(insert_mode_);
+    ReportTest::TearDown();
+  }
+  bool insert_mode_ = false;
   std::string Letter(const std::string& name) { return Slurp("LET/" + name + ".LET"); }
   void WriteLetter(const std::string& name, const std::string& text) {
     std::ofstream out(Path("LET/" + name + ".LET"), std::ios::binary);
