@@ -4,9 +4,11 @@
 #include <vector>
 
 #include "app/base/message_row.h"
+#include "app/reports/billing_reports.h"
 #include "app/reports/member_lists.h"
 #include "app/reports/pdriver.h"
 #include "app/reports/report_kit.h"
+#include "app/reports/report_viewer.h"
 #include "app/shell/helpers.h"
 #include "app/shell/settings.h"
 #include "platform/sys/error.h"
@@ -48,12 +50,12 @@ constexpr ReportEntry kEntries[] = {
     {"Folder Labels", NotAvailable},
     {"Labels (Standard)", NotAvailable},
     {"Big Labels", NotAvailable},
-    {"Payments", NotAvailable},
+    {"Payments", PAYRPT},
     {"Form Letters", NotAvailable},
-    {"Browse Invoices", NotAvailable},
-    {"Invoices", NotAvailable},
+    {"Browse Invoices", BINVOICE},
+    {"Invoices", INVOICES},
     {"Config Status", NotAvailable},
-    {"View Reports On Screen", NotAvailable},
+    {"View Reports On Screen", VIEWRPT},
 };
 
 void DrawMenu(Session& s) {
