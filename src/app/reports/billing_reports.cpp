@@ -34,7 +34,7 @@ namespace key = term::key;
 struct BillingReport {
   const char* proc;
   WorkAreaNo area;
-  const char* table, *index1, *index2;
+  const char *table, *index1, *index2;
   const char* banner;
   int banner_col, report_col;
   const char* title;
@@ -50,15 +50,43 @@ struct BillingReport {
 };
 
 const BillingReport kInvoices = {
-    "INVOICES", WorkAreaNo::kInvoices, "MINVOICE", "MINVOICE", "MINVMEMB", "INVOICE", 15, 15,
-    "▌ PRINT INVOICE REPORT ▐", "invoice", "Invoice Number", 13, "INVOICES.TXT", &var::D_ITITLE,
-    "INVOICE", 8, "DESC",
+    "INVOICES",
+    WorkAreaNo::kInvoices,
+    "MINVOICE",
+    "MINVOICE",
+    "MINVMEMB",
+    "INVOICE",
+    15,
+    15,
+    "▌ PRINT INVOICE REPORT ▐",
+    "invoice",
+    "Invoice Number",
+    13,
+    "INVOICES.TXT",
+    &var::D_ITITLE,
+    "INVOICE",
+    8,
+    "DESC",
     "Invoice  Description                        Amount Group    Type     Class"};
 
 const BillingReport kPayments = {
-    "PAYRPT", WorkAreaNo::kPayments, "PAYMENTS", "PAYMENTS", "PAYMEMB", "PAYMENTS", 11, 16,
-    "▌ PRINT PAYMENTS REPORT ▐", "payment", "Payment Number", 6, "PAYRPT.TXT", &var::D_PTITLE,
-    "PAYMENT", 6, "CHECK",
+    "PAYRPT",
+    WorkAreaNo::kPayments,
+    "PAYMENTS",
+    "PAYMENTS",
+    "PAYMEMB",
+    "PAYMENTS",
+    11,
+    16,
+    "▌ PRINT PAYMENTS REPORT ▐",
+    "payment",
+    "Payment Number",
+    6,
+    "PAYRPT.TXT",
+    &var::D_PTITLE,
+    "PAYMENT",
+    6,
+    "CHECK",
     "Payment  Description/Check Info             Amount Group    Type     Class"};
 
 // The answers of the dialog beyond the kit's options.
@@ -147,8 +175,9 @@ bool PickMember(Session& s, std::string* member) {
   s.UseColour("BLUE");
   con.ClearRect(term::Rect{10, 3, 10, 78});
   con.Say(10, 3,
-          member->empty() ? std::string("All Members Selected")
-                          : "Specific Member: " + (Trim(*member) + " - " + Trim(name)).substr(0, 56));
+          member->empty()
+              ? std::string("All Members Selected")
+              : "Specific Member: " + (Trim(*member) + " - " + Trim(name)).substr(0, 56));
   return true;
 }
 
@@ -282,13 +311,14 @@ void BillingRun::PrintRecord() {
 
 void BillingRun::PrintHeading() {
   const ReportOptions& o = c_.options;
+  job_.At(
+      1, 1,
+      "Options -> Indexed by " + o.order_name + "   " +
+          (c_.member.empty() ? std::string("For all members") : "For Member: " + Trim(c_.member)));
   job_.At(1, 1,
-          "Options -> Indexed by " + o.order_name + "   " +
-              (c_.member.empty() ? std::string("For all members")
-                                 : "For Member: " + Trim(c_.member)));
-  job_.At(1, 1,
-          "           " + (o.group.empty() ? std::string("All Groups") : "Group: " + Trim(o.group)) +
-              "   " + (o.type.empty() ? std::string("All Types") : "Type: " + o.type) + "   " +
+          "           " +
+              (o.group.empty() ? std::string("All Groups") : "Group: " + Trim(o.group)) + "   " +
+              (o.type.empty() ? std::string("All Types") : "Type: " + o.type) + "   " +
               (o.cls.empty() ? std::string("All Classes") : "Class: " + o.cls));
   job_.At(2, 1, r_.column_heading);
   job_.At(1, 1, "-------- ------------------------------ ---------- -------- -------- --------");
@@ -387,7 +417,8 @@ bool OpenBillingTables(Session& s, int area, const char* table, const char* inde
                        const char* index2) {
   const std::string dir = DataDir(s);
   // A missing index file is a table that cannot be opened, not an error box.
-  if (!IndexFilesPresent(dir, {"MEMBERS", "MEMBNAME", "MEMB1ST", "MEMBPHON", "MEMBZIP", "MEMBGRP"})) {
+  if (!IndexFilesPresent(dir,
+                         {"MEMBERS", "MEMBNAME", "MEMB1ST", "MEMBPHON", "MEMBZIP", "MEMBGRP"})) {
     return OpenFailedMessage(s, "MEMBERS.DBF");
   }
   if (!OpenMembersForReport(s)) return false;

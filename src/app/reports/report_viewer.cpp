@@ -213,9 +213,9 @@ void Viewer::Run(const std::string& name, int64_t size) {
   SHOWLINS();
   s_.UseColour("INVERSE1");
   con_.ClearRect(kMessageRowRect);
-  con_.Say(24, 0,
-           "Esc (Exit)   F1 (Help)  Alt F (Search)   Alt R (Repeat Search)  (" + Grouped(size) +
-               ")");
+  con_.Say(
+      24, 0,
+      "Esc (Exit)   F1 (Help)  Alt F (Search)   Alt R (Repeat Search)  (" + Grouped(size) + ")");
   s_.UseColour("INVERSE");
   con_.Say(24, 0, "Esc");
   con_.Say(24, 13, "F1");

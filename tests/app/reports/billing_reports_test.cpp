@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "app/billing/print_blocks.h"
-#include "app/reports/report_fixture.h"
 #include "app/reports/pdriver.h"
+#include "app/reports/report_fixture.h"
 #include "platform/sys/date.h"
 
 namespace varn::app::testing {
@@ -174,21 +174,24 @@ TEST_F(BillingReportTest, ChoicesSelectTheRecordsTheySay) {
        {{"102", "10", "40.5", "11/15/26", "FEES"}},
        2,
        1,
-       "01/01/26", "12/31/26",
+       "01/01/26",
+       "12/31/26",
        {"", "                                       ------------",
         "                   *** Report Total ->         0.00"}},
       {"member without invoices, number order",
        {{"102", "10", "40.5", "11/15/26", "FEES"}},
        1,
        1,
-       "01/01/26", "12/31/26",
+       "01/01/26",
+       "12/31/26",
        {"", "                                       ------------",
         "                   *** Report Total ->         0.00"}},
       {"a period that leaves member 1 out: its subtotal is 0.00",
        kBills,
        2,
        0,
-       "11/01/26", "11/30/26",
+       "11/01/26",
+       "11/30/26",
        {dashes, "            Member (1) Total ->                0.00", "",
         "      102 FEES                                40.50 GRP B    REG      GOLD",
         "          (10) 11/15/26", dashes, "           Member (10) Total ->               40.50",
@@ -198,7 +201,8 @@ TEST_F(BillingReportTest, ChoicesSelectTheRecordsTheySay) {
        kBills,
        1,
        0,
-       "01/01/25", "12/31/26",
+       "01/01/25",
+       "12/31/26",
        {"      101 DUES DEC                            25.00 GRP A    REG      GOLD",
         "          (1) 12/01/26",
         "      102 FEES                                40.50 GRP B    REG      GOLD",
@@ -210,7 +214,8 @@ TEST_F(BillingReportTest, ChoicesSelectTheRecordsTheySay) {
        kBills,
        1,
        1,
-       "01/01/25", "12/31/26",
+       "01/01/25",
+       "12/31/26",
        {"      101 DUES DEC                            25.00 GRP A    REG      GOLD",
         "          (1) 12/01/26",
         "      103 OLD DUES                            10.00 GRP A    REG      GOLD",
@@ -220,16 +225,18 @@ TEST_F(BillingReportTest, ChoicesSelectTheRecordsTheySay) {
        kBills,
        2,
        1,
-       "12/01/26", "12/31/26",
+       "12/01/26",
+       "12/31/26",
        {"      101 DUES DEC                            25.00 GRP A    REG      GOLD",
-        "          (1) 12/01/26", dashes, "            Member (1) Total ->               25.00",
-        "", "                                       ------------",
+        "          (1) 12/01/26", dashes, "            Member (1) Total ->               25.00", "",
+        "                                       ------------",
         "                   *** Report Total ->        25.00"}},
       {"an empty table",
        {},
        2,
        0,
-       "01/01/26", "12/31/26",
+       "01/01/26",
+       "12/31/26",
        {"", "                                       ------------",
         "                   *** Report Total ->         0.00"}},
   };
@@ -254,7 +261,8 @@ TEST_F(BillingReportTest, HeadingNamesTheMemberAndTheFilters) {
   ASSERT_EQ(pages.size(), 2u);
   EXPECT_EQ(pages[0][5], " Options -> Indexed by Invoice Number   For Member: 10");
   EXPECT_EQ(pages[0][6], "            Group: GRP B   All Types   All Classes");
-  EXPECT_EQ(pages[0][10], "      102 FEES                                40.50 GRP B    REG      GOLD");
+  EXPECT_EQ(pages[0][10],
+            "      102 FEES                                40.50 GRP B    REG      GOLD");
 }
 
 TEST_F(BillingReportTest, PaymentsReportDiffersInItsTitlesAndFirstColumn) {
@@ -331,7 +339,8 @@ TEST_F(InvoiceBrowseTest, EditWaitsForAnotherStationsLockAndEscWritesNothing) {
   keys().AddKeys({900, key::kEsc, key::kEsc});
   BINVOICE(s());
   ASSERT_EQ(seen_.size(), 1u);
-  EXPECT_EQ(seen_[0], "Waiting for record 1 of MINVOICE, in use at another station... Esc gives up");
+  EXPECT_EQ(seen_[0],
+            "Waiting for record 1 of MINVOICE, in use at another station... Esc gives up");
   table::WorkArea& t = Invoices();
   t.Goto(1);
   EXPECT_EQ(Field(t, "INVOICE"), "101");
@@ -375,7 +384,8 @@ TEST_F(InvoiceBrowseTest, MemberInfoAndReprintFollowTheInvoice) {
   for (int i = 0; i < 2; ++i) {
     EXPECT_NE(pages[i][1].find("Invoice #: 101"), std::string::npos);
     bool billed_to_10 = false;
-    for (const std::string& line : pages[i]) billed_to_10 |= line.find("Bill To:  (10)") != std::string::npos;
+    for (const std::string& line : pages[i])
+      billed_to_10 |= line.find("Bill To:  (10)") != std::string::npos;
     EXPECT_TRUE(billed_to_10);
   }
 }
@@ -383,10 +393,10 @@ TEST_F(InvoiceBrowseTest, MemberInfoAndReprintFollowTheInvoice) {
 TEST_F(InvoiceBrowseTest, LookupsAndKeysWithoutAnOrder) {
   keys().AddKeys({key::kF5});
   keys().AddText("102");
-  keys().AddKeys({key::kEnter, 900});          // 0: invoice 102 (record 2)
-  keys().AddKeys({'1', '0', '3', key::kEnter, 900});  // 1: typed in number order: 103
+  keys().AddKeys({key::kEnter, 900});                              // 0: invoice 102 (record 2)
+  keys().AddKeys({'1', '0', '3', key::kEnter, 900});               // 1: typed in number order: 103
   keys().AddKeys({key::kF6, key::kCtrlY, '1', key::kEnter, 900});  // 2: member "1": record 1
-  keys().AddKeys({key::kF7, 900});             // 3: a tone, nothing else
+  keys().AddKeys({key::kF7, 900});                                 // 3: a tone, nothing else
   keys().AddKey(key::kEsc);
   keys().clear_tones();
   BINVOICE(s());

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "app/reports/report_fixture.h"
 #include "app/reports/pdriver.h"
+#include "app/reports/report_fixture.h"
 #include "platform/sys/date.h"
 #include "platform/sys/error.h"
 #include "platform/sys/files.h"
@@ -138,12 +138,12 @@ TEST_F(ViewerTest, SearchFindsRepeatsAndMisses) {
   keys().AddKey(key::kAltR);  // a miss: the message, then back to line 4
   Look();                     // 2: during the message's wait
   keys().AddTimeOut();
-  Look();  // 3
+  Look();                                        // 3
   keys().AddKeys({key::kAltF, 'x', key::kEsc});  // Esc searches nothing and keeps S
   keys().AddKeys({key::kHome, key::kAltR});
-  Look();       // 4: "KEY" again, from line 2
-  search("");   // an empty text matches the top line
-  Look();       // 5
+  Look();      // 4: "KEY" again, from line 2
+  search("");  // an empty text matches the top line
+  Look();      // 5
   keys().AddKey(key::kEsc);
   ASSERT_TRUE(VIEWFILE(s(), "S.TXT"));
   EXPECT_EQ(SeenRow(0, 1), "beta KEY");
@@ -167,11 +167,10 @@ TEST_F(ViewerTest, FileListOpensLongNamesWhole) {
   VIEWRPT(s());
   s().out().printer().Close();
   const std::string v = term::Cp437ToUtf8("\xB3");
-  EXPECT_EQ(SeenRow(0, 10).substr(12), term::Cp437ToUtf8("\xBA") + "notes.txt     " + v +
-                                "         17 " + v + " " +
-                                sys::ToMdy(sys::FileDate(Path("notes.txt"))) + "  " +
-                                term::Cp437ToUtf8("\xBA") + std::string(28, ' ') +
-                                term::Cp437ToUtf8("\xBA"));
+  EXPECT_EQ(SeenRow(0, 10).substr(12),
+            term::Cp437ToUtf8("\xBA") + "notes.txt     " + v + "         17 " + v + " " +
+                sys::ToMdy(sys::FileDate(Path("notes.txt"))) + "  " + term::Cp437ToUtf8("\xBA") +
+                std::string(28, ' ') + term::Cp437ToUtf8("\xBA"));
   EXPECT_EQ(SeenRow(0, 11).substr(15, 12), "PAYMENTS-MAR");
   EXPECT_EQ(SeenRow(0, 13).substr(12, 3), term::Cp437ToUtf8("\xC8"));  // closing line intact
   EXPECT_EQ(SeenRow(1, 1), "MARCH PAYMENTS");
@@ -184,7 +183,9 @@ TEST_F(ViewerTest, FileListOpensLongNamesWhole) {
 
 TEST_F(ViewerTest, RefusalsLeaveNoWorkingFile) {
   // A file with no text line.
-  Write("Z.TXT", "\x1A" "after the end\r\n");
+  Write("Z.TXT",
+        "\x1A"
+        "after the end\r\n");
   keys().AddKey(key::kEsc);  // ends the message's wait
   EXPECT_FALSE(VIEWFILE(s(), "Z.TXT"));
   EXPECT_EQ(Row(24).substr(11, 33), "Having Problem Loading This File!");
