@@ -45,8 +45,8 @@ ui::YesNo AskYN(Session& s, int row, int yes_col, bool start_yes) {
   return ui::AskYesNo(s.con(), row, yes_col, yes_col + 2, start_yes, s.menu_settings());
 }
 
-// The file answer: the name rule, an existing file only when confirmed, and
-// a file that can be created. False keeps the prompt open.
+}  // namespace
+
 bool AcceptReportFile(Session& s, const std::string& name) {
   term::Console& con = s.con();
   if (!ReportFileNameAllowed(s, name)) {
@@ -81,6 +81,8 @@ bool AcceptReportFile(Session& s, const std::string& name) {
   file.Close();
   return true;
 }
+
+namespace {
 
 bool CodeMatches(std::string_view field, const std::string& code) {
   return code.empty() || field == code;

@@ -76,6 +76,11 @@ inline constexpr const char* kRefusedEndings = "EXE,COM,BAT,DBF,DBT,OVL,CFG,OBJ,
 /// it ends in NTX, or when it names the colour table COLORSET.DAT.
 bool ReportFileNameAllowed(Session& s, std::string_view name);
 
+/// The answer to a file-name prompt: the name rule, an existing file only
+/// when confirmed on row 24, and a file that can be created (it is, empty).
+/// False keeps the prompt open.
+bool AcceptReportFile(Session& s, const std::string& name);
+
 // --- Dialog pieces. Each returns false on Esc (nothing kept).
 
 /// Rows 1-24 of a report screen: frame, banner, title, the opening message.

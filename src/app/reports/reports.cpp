@@ -4,9 +4,14 @@
 #include <vector>
 
 #include "app/base/message_row.h"
+#include "app/reports/ageing.h"
+#include "app/reports/billing_reports.h"
+#include "app/reports/config_report.h"
 #include "app/reports/member_lists.h"
+#include "app/reports/member_notes.h"
 #include "app/reports/pdriver.h"
 #include "app/reports/report_kit.h"
+#include "app/reports/report_viewer.h"
 #include "app/shell/helpers.h"
 #include "app/shell/settings.h"
 #include "platform/sys/error.h"
@@ -41,19 +46,19 @@ constexpr ReportEntry kEntries[] = {
     {"Members Expanded #1", MEMEXPD1},
     {"Members Expanded #2", MEMEXPD2},
     {"Members Expanded #3", MEMEXPD3},
-    {"Ageing", NotAvailable},
-    {"Notes (Member)", NotAvailable},
-    {"Dump (Complete Data)", NotAvailable},
+    {"Ageing", AGEING},
+    {"Notes (Member)", MNOTES},
+    {"Dump (Complete Data)", MDUMP},
     {"Receipts Statements", NotAvailable},
     {"Folder Labels", NotAvailable},
     {"Labels (Standard)", NotAvailable},
     {"Big Labels", NotAvailable},
-    {"Payments", NotAvailable},
+    {"Payments", PAYRPT},
     {"Form Letters", NotAvailable},
-    {"Browse Invoices", NotAvailable},
-    {"Invoices", NotAvailable},
-    {"Config Status", NotAvailable},
-    {"View Reports On Screen", NotAvailable},
+    {"Browse Invoices", BINVOICE},
+    {"Invoices", INVOICES},
+    {"Config Status", CFRPT},
+    {"View Reports On Screen", VIEWRPT},
 };
 
 void DrawMenu(Session& s) {
