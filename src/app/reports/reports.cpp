@@ -9,6 +9,7 @@
 #include "app/reports/member_lists.h"
 #include "app/reports/member_notes.h"
 #include "app/reports/pdriver.h"
+#include "app/reports/receipts_statements.h"
 #include "app/reports/report_kit.h"
 #include "app/shell/helpers.h"
 #include "app/shell/settings.h"
@@ -47,7 +48,7 @@ constexpr ReportEntry kEntries[] = {
     {"Ageing", AGEING},
     {"Notes (Member)", MNOTES},
     {"Dump (Complete Data)", MDUMP},
-    {"Receipts Statements", NotAvailable},
+    {"Receipts Statements", RECSTMTS},
     {"Folder Labels", NotAvailable},
     {"Labels (Standard)", NotAvailable},
     {"Big Labels", NotAvailable},
