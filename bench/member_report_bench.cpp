@@ -73,6 +73,12 @@ class PrivatePeak {
     thread_.join();
   }
   long Mb() const { return peak_ / 1024; }
+  /// Starts a new phase: the peak so far, then counting from now.
+  long Restart() {
+    const long mb = Mb();
+    peak_ = StatusKb("RssAnon:");
+    return mb;
+  }
 
  private:
   std::atomic<bool> stop_{false};
@@ -184,6 +190,7 @@ int main(int argc, char** argv) {
     std::printf("  payments walked: %zu\n", payments);
   }
   areas.CloseAll();
+  std::printf("  peak private memory of the plain passes: %ld MB\n", peak.Restart());
 
   {
     // Member order, no filters, All Members, the page length kept, to a file.
@@ -194,6 +201,7 @@ int main(int argc, char** argv) {
     const double wall = timer.Report("ageing report to a file");
     std::printf("  ratio to the plain pass: %.2f (target at most 4)\n", wall / plain);
     std::printf("  file: %ju bytes\n", std::uintmax_t(std::filesystem::file_size(out)));
+    std::printf("  peak private memory: %ld MB\n", peak.Restart());
   }
   {
     // The period kept, member order, no filters, All Members, one copy.
@@ -205,9 +213,9 @@ int main(int argc, char** argv) {
     std::printf("  ratio to the plain pass with payments: %.2f (target at most 4)\n",
                 wall / plain_payments);
     std::printf("  file: %ju bytes\n", std::uintmax_t(std::filesystem::file_size(out)));
+    std::printf("  peak private memory: %ld MB\n", peak.Restart());
   }
   std::remove(out.c_str());
-  std::printf("peak private memory: %ld MB (peak resident, mapped tables included: %ld MB)\n",
-              peak.Mb(), StatusKb("VmHWM:") / 1024);
+  std::printf("peak resident memory, mapped tables included: %ld MB\n", StatusKb("VmHWM:") / 1024);
   return 0;
 }
