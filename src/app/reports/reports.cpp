@@ -5,12 +5,14 @@
 
 #include "app/base/message_row.h"
 #include "app/reports/ageing.h"
+#include "app/reports/billing_reports.h"
 #include "app/reports/config_report.h"
 #include "app/reports/member_lists.h"
 #include "app/reports/member_notes.h"
 #include "app/reports/pdriver.h"
 #include "app/reports/receipts_statements.h"
 #include "app/reports/report_kit.h"
+#include "app/reports/report_viewer.h"
 #include "app/shell/helpers.h"
 #include "app/shell/settings.h"
 #include "platform/sys/error.h"
@@ -52,12 +54,12 @@ constexpr ReportEntry kEntries[] = {
     {"Folder Labels", NotAvailable},
     {"Labels (Standard)", NotAvailable},
     {"Big Labels", NotAvailable},
-    {"Payments", NotAvailable},
+    {"Payments", PAYRPT},
     {"Form Letters", NotAvailable},
-    {"Browse Invoices", NotAvailable},
-    {"Invoices", NotAvailable},
+    {"Browse Invoices", BINVOICE},
+    {"Invoices", INVOICES},
     {"Config Status", CFRPT},
-    {"View Reports On Screen", NotAvailable},
+    {"View Reports On Screen", VIEWRPT},
 };
 
 void DrawMenu(Session& s) {
