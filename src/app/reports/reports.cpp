@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "app/base/message_row.h"
+#include "app/labels/labels.h"
+#include "app/labels/letters.h"
 #include "app/reports/ageing.h"
 #include "app/reports/billing_reports.h"
 #include "app/reports/config_report.h"
@@ -23,12 +25,6 @@
 namespace varn::app {
 namespace {
 
-void NotAvailable(Session& s) {
-  s.UseColour("WHITE");
-  SayMessageCentred(s, "This entry is not available in this version");
-  s.con().WaitKey(3);
-}
-
 void PrinterSetup(Session& s) {
   s.SetText("XPSTRING", "");
   PDRIVER(s);
@@ -39,7 +35,7 @@ struct ReportEntry {
   void (*run)(Session&);
 };
 
-// The menu in its order; entries of later versions say so when chosen.
+// The menu in its order.
 constexpr ReportEntry kEntries[] = {
     {"Printer Setup", PrinterSetup},
     {"Members List #1", MEMLIST1},
@@ -51,11 +47,11 @@ constexpr ReportEntry kEntries[] = {
     {"Notes (Member)", MNOTES},
     {"Dump (Complete Data)", MDUMP},
     {"Receipts Statements", RECSTMTS},
-    {"Folder Labels", NotAvailable},
-    {"Labels (Standard)", NotAvailable},
-    {"Big Labels", NotAvailable},
+    {"Folder Labels", FLABELS},
+    {"Labels (Standard)", LABELS},
+    {"Big Labels", BIGLABEL},
     {"Payments", PAYRPT},
-    {"Form Letters", NotAvailable},
+    {"Form Letters", FORMLETT},
     {"Browse Invoices", BINVOICE},
     {"Invoices", INVOICES},
     {"Config Status", CFRPT},
