@@ -83,6 +83,10 @@ std::string CityLine(const MemberInfo& m, int width, StateText state) {
   return line.substr(0, static_cast<size_t>(width));
 }
 
+std::string BigLabelCityLine(const MemberInfo& m) {
+  return Trim(m.city) + ", " + Trim(m.state) + " " + Trim(m.zip);
+}
+
 PrintJob::PrintJob(Session& s, std::string_view port_setting) : s_(s) {
   int port = 1;
   if (!port_setting.empty() && port_setting[0] >= '1' && port_setting[0] <= '3') {

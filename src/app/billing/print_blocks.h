@@ -40,6 +40,9 @@ enum class StateText { kTrimmed, kAsStored };
 /// (trimmed, and only after the comma; or as stored), then " " + ZIP as
 /// stored; cut to `width`.
 std::string CityLine(const MemberInfo& m, int width, StateText state = StateText::kTrimmed);
+/// The big label's city line: trimmed CITY, ", ", trimmed STATE, " ",
+/// trimmed ZIP; the comma is always there.
+std::string BigLabelCityLine(const MemberInfo& m);
 
 /// Trims blanks on both sides / on the right.
 std::string Trim(std::string_view text);

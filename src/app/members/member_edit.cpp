@@ -215,7 +215,8 @@ bool FOKMEM(Session& s, const std::string& number) {
 }
 
 int AddMember(Session& s) {
-  VARN_PROC(s, "ADDMEMBER");
+  // The number entry is part of the member screen's key procedure.
+  VARN_PROC(s, "FMEMBERS");
   term::Console& con = s.con();
   const term::SavedRegion screen = con.SaveAll();
   DrawEditScreen(s, "▌ ADD NEW MEMBER - FULL SCREEN EDIT ▐");

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "app/base/message_row.h"
+#include "app/labels/labels.h"
+#include "app/labels/letters.h"
 #include "app/reports/ageing.h"
 #include "app/reports/billing_reports.h"
 #include "app/reports/config_report.h"
@@ -50,11 +52,11 @@ constexpr ReportEntry kEntries[] = {
     {"Notes (Member)", MNOTES},
     {"Dump (Complete Data)", MDUMP},
     {"Receipts Statements", NotAvailable},
-    {"Folder Labels", NotAvailable},
-    {"Labels (Standard)", NotAvailable},
-    {"Big Labels", NotAvailable},
+    {"Folder Labels", FLABELS},
+    {"Labels (Standard)", LABELS},
+    {"Big Labels", BIGLABEL},
     {"Payments", PAYRPT},
-    {"Form Letters", NotAvailable},
+    {"Form Letters", FORMLETT},
     {"Browse Invoices", BINVOICE},
     {"Invoices", INVOICES},
     {"Config Status", CFRPT},
