@@ -108,7 +108,7 @@ int Program::StartAndServe() {
   PUBLIC(s_);
   if (!sys::FileExists(kStartupSettingsFile)) ALLHERE(s_);
   LoadVars(s_, kStartupSettingsFile);
-  COLORSET(s_, !var::D_COLOR(s_) || words_.size() >= 4);
+  StartUpColours(s_, words_.size());
   if (HasIndexWord(words_)) {
     ALLHERE(s_, true);
     term::Console& con = s_.con();

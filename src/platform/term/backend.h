@@ -45,6 +45,9 @@ class ConsoleBackend {
   virtual bool MouseOn() { return false; }
   /// Stops it: mouse activity gives no keys afterwards.
   virtual void MouseOff() {}
+  /// False on a monochrome display, where colours show only as bold and
+  /// reverse: the program then picks its monochrome colour set.
+  virtual bool ColourDisplay() const { return true; }
 };
 
 }  // namespace varn::term

@@ -82,6 +82,7 @@ class TerminalBackend : public ConsoleBackend {
   /// sequence) and VARNMEM_MOUSE does not forbid it; motion tracking is then on.
   bool MouseOn() override;
   void MouseOff() override;
+  bool ColourDisplay() const override { return colour_mode_ != ColourMode::kMono; }
 
  private:
   class TtySource;
