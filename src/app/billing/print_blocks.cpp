@@ -97,7 +97,10 @@ PrintJob::PrintJob(Session& s, std::string_view port_setting) : s_(s) {
   s_.out().set_route(print::Route::kPrinter);
 }
 
+PrintJob::PrintJob(Session& s, Attached) : s_(s), owns_printer_(false) {}
+
 PrintJob::~PrintJob() {
+  if (!owns_printer_) return;
   s_.out().set_route(print::Route::kScreen);
   s_.out().set_console(true);
   s_.out().printer().Close();

@@ -319,7 +319,7 @@ ReportJob::ReportJob(Session& s, const ReportOptions& options, int width) : s_(s
     // character: "10001.TXT" must not go to LPT1.
     printer.SelectFile(options.file);
   } else {
-    const std::string port = Trim(var::D_PORT(s_));
+    const std::string port = Trim(options.port.empty() ? var::D_PORT(s_) : options.port);
     printer.SelectPort(!port.empty() && port[0] >= '1' && port[0] <= '3' ? port[0] - '0' : 1);
   }
   printer.set_buffered(true);

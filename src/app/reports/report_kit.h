@@ -63,6 +63,7 @@ struct ReportOptions {
   bool double_space = false;
   bool to_file = false;
   std::string file;  ///< the report file when to_file
+  std::string port;  ///< the printer port otherwise: "1".."3"; empty: D_PORT
 };
 
 /// The seven entries of the sort-order menu; menu position = index order.

@@ -12,6 +12,7 @@
 #include "app/reports/member_lists.h"
 #include "app/reports/member_notes.h"
 #include "app/reports/pdriver.h"
+#include "app/reports/receipts_statements.h"
 #include "app/reports/report_kit.h"
 #include "app/reports/report_viewer.h"
 #include "app/shell/helpers.h"
@@ -24,12 +25,6 @@
 namespace varn::app {
 namespace {
 
-void NotAvailable(Session& s) {
-  s.UseColour("WHITE");
-  SayMessageCentred(s, "This entry is not available in this version");
-  s.con().WaitKey(3);
-}
-
 void PrinterSetup(Session& s) {
   s.SetText("XPSTRING", "");
   PDRIVER(s);
@@ -40,7 +35,7 @@ struct ReportEntry {
   void (*run)(Session&);
 };
 
-// The menu in its order; entries of later versions say so when chosen.
+// The menu in its order.
 constexpr ReportEntry kEntries[] = {
     {"Printer Setup", PrinterSetup},
     {"Members List #1", MEMLIST1},
@@ -51,7 +46,7 @@ constexpr ReportEntry kEntries[] = {
     {"Ageing", AGEING},
     {"Notes (Member)", MNOTES},
     {"Dump (Complete Data)", MDUMP},
-    {"Receipts Statements", NotAvailable},
+    {"Receipts Statements", RECSTMTS},
     {"Folder Labels", FLABELS},
     {"Labels (Standard)", LABELS},
     {"Big Labels", BIGLABEL},
