@@ -51,6 +51,7 @@ namespace {
 
 struct Options {
   bool headless = false;
+  bool mono = false;
   bool keytest = false;
   bool attrs = false;
   bool scramble = false;
@@ -63,7 +64,7 @@ struct Options {
 // VARN_VERSION comes from the build: the version of the CMake project.
 constexpr const char* kUsage =
     "usage: varnmem [--keytest] [WORD...]\n"
-    "       varnmem --headless --keys FILE [--attrs] [--keytest] [WORD...]\n"
+    "       varnmem --headless --keys FILE [--attrs] [--mono] [--keytest] [WORD...]\n"
     "       varnmem --scramble | --help | --version\n";
 
 // Everything a user needs before the program's own help (F1) is at hand.
@@ -85,10 +86,11 @@ constexpr const char* kHelp =
     "                          form for the PASSWORD field of the user table\n"
     "                          VARNPAS.CFG\n"
     "  --keytest               shows the code of every key pressed; Esc ends\n"
-    "  --headless --keys FILE [--attrs] [WORD...]\n"
+    "  --headless --keys FILE [--attrs] [--mono] [WORD...]\n"
     "                          no terminal: keys from the key script FILE (\"-\":\n"
     "                          standard input), the last screen (with --attrs,\n"
-    "                          also its colours) on standard output\n"
+    "                          also its colours) on standard output; with\n"
+    "                          --mono, as on a monochrome display\n"
     "  -h, --help              this text\n"
     "  --version               the version\n"
     "\n"
@@ -123,6 +125,8 @@ bool ParseArgs(int argc, char** argv, Options* o, std::string* error) {
       o->keytest = true;
     } else if (a == "--attrs") {
       o->attrs = true;
+    } else if (a == "--mono") {
+      o->mono = true;
     } else if (a == "--keys" && i + 1 < argc) {
       o->keys_file = argv[++i];
     } else if (a.substr(0, 7) == "--keys=") {
@@ -142,6 +146,10 @@ bool ParseArgs(int argc, char** argv, Options* o, std::string* error) {
   }
   if (!o->keys_file.empty() && !o->headless && !o->help && !o->version) {
     *error = "--keys needs --headless";
+    return false;
+  }
+  if (o->mono && !o->headless && !o->help && !o->version) {
+    *error = "--mono needs --headless";
     return false;
   }
   return true;
@@ -222,6 +230,7 @@ int RunScramble() {
 
 int RunHeadless(const Options& o) {
   auto backend = std::make_unique<term::HeadlessBackend>();
+  backend->set_colour_display(!o.mono);
   std::string error;
   if (!ReadKeyScript(o.keys_file, backend.get(), &error)) {
     std::cerr << "varnmem: " << error << "\n";

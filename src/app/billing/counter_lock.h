@@ -8,12 +8,17 @@
 
 #include <string>
 
+#include "platform/sys/range_lock.h"
+
 namespace varn::app {
 
 class CounterLock {
  public:
   /// Tries for up to `seconds` to lock `lock_file` (created when missing).
-  CounterLock(const std::string& lock_file, double seconds);
+  /// With `wait`, the pauses go through it, so the operator is told what is
+  /// awaited and can give up; `counter` is the name shown ("INVOICE.CFG").
+  CounterLock(const std::string& lock_file, double seconds, sys::LockWait* wait = nullptr,
+              const std::string& counter = {});
   ~CounterLock();
   CounterLock(const CounterLock&) = delete;
   CounterLock& operator=(const CounterLock&) = delete;

@@ -13,6 +13,7 @@
 #include "app/data/record_fields.h"
 #include "app/members/member_actions.h"
 #include "app/shell/helpers.h"
+#include "app/shell/lock_notice.h"
 #include "app/shell/settings.h"
 #include "platform/expr/picture.h"
 #include "platform/sys/date.h"
@@ -35,7 +36,10 @@ void Refuse(Session& s, const std::string& message) { ShowFailure(s, message, {{
 
 int64_t StoreInvoice(Session& s, double amount, const std::string& desc, double wait_seconds) {
   const std::string cfg = DataDir(s) + "invoice.cfg";
-  CounterLock lock(DataDir(s) + "invoice.lck", wait_seconds);
+  // Another station issuing a number holds the counter for a moment; a
+  // longer wait is shown on row 24 and Esc gives it up.
+  LockNotice notice(s.con());
+  CounterLock lock(DataDir(s) + "invoice.lck", wait_seconds, &notice, "INVOICE.CFG");
   if (!lock.held()) {
     Refuse(s, "The " + var::D_ITITLE(s) + " counter is in use elsewhere; nothing was stored!");
     return 0;

@@ -166,12 +166,17 @@ std::vector<std::pair<int, std::string>> ExplanationPage(std::string_view messag
 }
 
 void SHOW_ERR(Session& s, const std::string& message) {
-  try {
-    ShowBox(s, message);
-  } catch (const sys::RunError&) {
-    throw EndAtOnce(s, "multiple errors");
-  } catch (const std::bad_alloc&) {
-    throw EndAtOnce(s, "out of memory");
+  {
+    // Named while the box waits, so help asked there files under it; left
+    // before the unwinding so it is not taken for where an error arose.
+    VARN_PROC(s, "SHOW_ERR");
+    try {
+      ShowBox(s, message);
+    } catch (const sys::RunError&) {
+      throw EndAtOnce(s, "multiple errors");
+    } catch (const std::bad_alloc&) {
+      throw EndAtOnce(s, "out of memory");
+    }
   }
   throw UnwindToRecovery{};
 }

@@ -56,6 +56,9 @@ void F_SHOPC(Session& s) {
   VARN_PROC(s, "F_SHOPC");
   term::Console& con = s.con();
   const term::Rect box{1, 13, 16, 77};
+  // Opened from inside a form: the field's cursor must come back with it.
+  const int cursor_row = con.row(), cursor_col = con.col();
+  const bool cursor_shown = con.cursor_visible();
   const term::SavedRegion saved = con.Save(box);
   const std::string old_colour = s.UseColour("BLUE");
   con.ClearRect(box);
@@ -87,6 +90,8 @@ void F_SHOPC(Session& s) {
   con.WaitKey(15);
   con.Restore(saved);
   s.UseColour(old_colour);
+  con.SetCursor(cursor_row, cursor_col);
+  con.ShowCursor(cursor_shown);
 }
 
 }  // namespace varn::app

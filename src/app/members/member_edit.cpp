@@ -126,31 +126,85 @@ std::string GET_PIC1(Session& s, std::string_view field_name) {
   return std::string();
 }
 
-void FEMPEDIT(Session& s) {
-  VARN_PROC(s, "FEMPEDIT");
-  table::WorkArea& t = s.areas().Current();
+namespace {
+
+// The editor's form: one entry per field of `t` (memo fields left out)
+// over `buffers`, two columns of labels; the key that ended it.
+int EditFields(Session& s, table::WorkArea& t, std::vector<expr::Value>& buffers) {
   term::Console& con = s.con();
   const auto& fields = t.fields();
-  const int count = std::min(static_cast<int>(fields.size()), kMaxEditFields);
   // Values are bound by address: the vector must not grow after binding.
-  std::vector<expr::Value> buffers(count);
   ui::Form form(con);
-  for (int i = 0; i < count; ++i) {
+  for (int i = 0; i < static_cast<int>(buffers.size()); ++i) {
     const table::FieldInfo& f = fields[i];
     if (f.type == 'M') continue;
-    buffers[i] = FieldValue(t, i);
     const bool left = i < 21;
     const int row = left ? i + 2 : i - 19;
     const int col = left ? 5 : 45;
     con.Say(row, col, ms::Fit(f.name + ": ", 12));
     form.Get(row, col + 13, ui::BindValue(f.name, &buffers[i]), GET_PIC1(s, f.name));
   }
-  if (form.Read() == term::key::kEsc || t.Eof()) return;
+  return form.Read();
+}
+
+// A field's value in a record never written: blanks, 0, the empty date.
+expr::Value BlankValue(const table::FieldInfo& f) {
+  switch (f.type) {
+    case 'N':
+    case 'F':
+      return expr::Value::Number(0, f.len, f.dec);
+    case 'D':
+      return expr::Value::Date(0);
+    case 'L':
+      return expr::Value::Logical(false);
+    case 'M':
+      return expr::Value::Memo("");
+    default:
+      return expr::Value::Character(std::string(static_cast<size_t>(f.len), ' '));
+  }
+}
+
+}  // namespace
+
+void FEMPEDIT(Session& s) {
+  VARN_PROC(s, "FEMPEDIT");
+  table::WorkArea& t = s.areas().Current();
+  const auto& fields = t.fields();
+  const int count = std::min(static_cast<int>(fields.size()), kMaxEditFields);
+  std::vector<expr::Value> buffers(count);
+  for (int i = 0; i < count; ++i) {
+    if (fields[i].type != 'M') buffers[i] = FieldValue(t, i);
+  }
+  if (EditFields(s, t, buffers) == term::key::kEsc || t.Eof()) return;
   if (!LockCurrentRecord(s)) return;
   for (int i = 0; i < count; ++i) {
     if (fields[i].type != 'M') PutFieldValue(t, i, buffers[i]);
   }
   t.Unlock();
+}
+
+bool FEMPNEW(Session& s, const std::vector<std::pair<std::string, expr::Value>>& preset) {
+  VARN_PROC(s, "FEMPEDIT");
+  table::WorkArea& t = s.areas().Current();
+  const auto& fields = t.fields();
+  const int count = std::min(static_cast<int>(fields.size()), kMaxEditFields);
+  std::vector<expr::Value> buffers(count);
+  for (int i = 0; i < count; ++i) buffers[i] = BlankValue(fields[i]);
+  for (const auto& [name, value] : preset) {
+    const int f = t.FieldIndex(name);
+    if (f >= 0 && f < count) buffers[f] = value;
+  }
+  if (EditFields(s, t, buffers) == term::key::kEsc) return false;
+  // Only a saved form adds the record; it is written while still locked.
+  if (AppendUnderFileLock(s, [] { return true; }) != LockedAppend::kAppended) {
+    FailureMessage(s, "Sorry, the table is busy: the new record was not added!");
+    return false;
+  }
+  for (int i = 0; i < count; ++i) {
+    if (fields[i].type != 'M') PutFieldValue(t, i, buffers[i]);
+  }
+  t.Unlock();
+  return true;
 }
 
 bool FOKMEM(Session& s, const std::string& number) {
@@ -161,7 +215,8 @@ bool FOKMEM(Session& s, const std::string& number) {
 }
 
 int AddMember(Session& s) {
-  VARN_PROC(s, "ADDMEMBER");
+  // The number entry is part of the member screen's key procedure.
+  VARN_PROC(s, "FMEMBERS");
   term::Console& con = s.con();
   const term::SavedRegion screen = con.SaveAll();
   DrawEditScreen(s, "▌ ADD NEW MEMBER - FULL SCREEN EDIT ▐");

@@ -9,9 +9,10 @@
 #include "app/members/members.h"
 #include "app/members/screen_bits.h"
 #include "app/members/table_rows.h"
-#include "app/reports/pdriver.h"
+#include "app/shell/settings.h"
 #include "platform/expr/picture.h"
 #include "platform/sys/date.h"
+#include "platform/sys/files.h"
 #include "platform/term/keys.h"
 #include "platform/ui/browse.h"
 
@@ -107,6 +108,42 @@ void Refresh(Session& s) {
   ms::StatusLine(s);
 }
 
+// The member browse gives Alt-P its own meaning (the last receipt) and sets
+// the printer set-up key aside for as long as it runs; screens opened from
+// it have no such meaning and get the key back while they run.
+term::KeyBinding setup_key_set_aside;
+
+class SetUpKeyAside {
+ public:
+  explicit SetUpKeyAside(Session& s) : s_(s), outer_(setup_key_set_aside) {
+    setup_key_set_aside = s_.con().keyboard().Binding(key::kAltP);
+    s_.con().keyboard().Unbind(key::kAltP);
+  }
+  ~SetUpKeyAside() {
+    if (setup_key_set_aside) s_.con().keyboard().Bind(key::kAltP, setup_key_set_aside);
+    setup_key_set_aside = outer_;
+  }
+  SetUpKeyAside(const SetUpKeyAside&) = delete;
+  SetUpKeyAside& operator=(const SetUpKeyAside&) = delete;
+
+ private:
+  Session& s_;
+  term::KeyBinding outer_;
+};
+
+class SetUpKeyBack {
+ public:
+  explicit SetUpKeyBack(Session& s) : s_(s) {
+    if (setup_key_set_aside) s_.con().keyboard().Bind(key::kAltP, setup_key_set_aside);
+  }
+  ~SetUpKeyBack() { s_.con().keyboard().Unbind(key::kAltP); }
+  SetUpKeyBack(const SetUpKeyBack&) = delete;
+  SetUpKeyBack& operator=(const SetUpKeyBack&) = delete;
+
+ private:
+  Session& s_;
+};
+
 bool IsMoveKey(int k) {
   return k == key::kDown || k == key::kUp || k == key::kPgDn || k == key::kPgUp ||
          k == key::kCtrlPgUp || k == key::kCtrlPgDn;
@@ -133,9 +170,11 @@ int DispatchKey(Session& s, int k) {
       if (no_member) return -1;
       MemberNotes(s);
       return 1;
-    case key::kF4:
+    case key::kF4: {
+      SetUpKeyBack setup_key(s);
       PaymentBrowse(s);
       return 2;
+    }
     case key::kCtrlF1:
       PaymentEntry(s);
       return 1;
@@ -246,15 +285,16 @@ void MemberBrowse(Session& s) {
   ui::Browse browse(s.con(), rows, std::move(options));
   // Alt-P keeps its own meaning here (the last receipt); the printer set-up
   // key comes back when the browse ends.
-  const bool setup_key = s.con().keyboard().IsBound(key::kAltP);
-  s.con().keyboard().Unbind(key::kAltP);
+  SetUpKeyAside aside(s);
   browse.Run([&s](int mode, int column) { return FMEMBERS(s, mode, column); });
-  if (setup_key) BindPrinterSetupKey(s);
   s.areas().Select(WorkAreaNo::kMembers);
 }
 
 void MEMBERS(Session& s) {
   VARN_PROC(s, "MEMBERS");
+  // Another station may have saved settings since this one loaded them.
+  const std::string settings = DataSettingsFile(s);
+  if (sys::FileExists(settings)) LoadVars(s, settings);
   if (!FOPENDB(s)) return;
   MemberBrowse(s);
 }

@@ -10,8 +10,11 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "app/shell/session.h"
+#include "platform/expr/value.h"
 
 namespace varn::app {
 
@@ -45,6 +48,11 @@ void CopyMemberToCustomer(Session& s);
 
 /// Full-screen editor of the current record of the current table.
 void FEMPEDIT(Session& s);
+/// The same editor for a record the current table does not hold yet: the
+/// fields start blank but for `preset` (field name, value). The record is
+/// appended and written, under its lock, only when the form is saved.
+/// False when nothing was added (Esc, or the table refused the append).
+bool FEMPNEW(Session& s, const std::vector<std::pair<std::string, expr::Value>>& preset);
 /// The entry picture of a field of the current table ("" when none).
 std::string GET_PIC1(Session& s, std::string_view field_name);
 

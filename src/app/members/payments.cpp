@@ -188,7 +188,8 @@ bool PostPayment(Session& s, const PaymentInput& in, bool settles_due_date) {
 }
 
 void PaymentEntry(Session& s) {
-  VARN_PROC(s, "PAYENTRY");
+  // The payment form is part of the member screen's key procedure.
+  VARN_PROC(s, "FMEMBERS");
   term::Console& con = s.con();
   if (s.areas().Area(WorkAreaNo::kMembers) == nullptr ||
       s.areas().Area(WorkAreaNo::kMembers)->Eof())

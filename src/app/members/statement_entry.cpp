@@ -14,7 +14,8 @@
 namespace varn::app {
 
 void MemberStatement(Session& s) {
-  VARN_PROC(s, "MEMBSTMT");
+  // The statement dates are part of the member screen's key procedure.
+  VARN_PROC(s, "FMEMBERS");
   term::Console& con = s.con();
   const std::string dates = DataDir(s) + "dates.cfg";
   // A data directory without dates.cfg yet: the last year, as the start-up
@@ -33,7 +34,11 @@ void MemberStatement(Session& s) {
   ui::Form form(con);
   form.Get(13, 28, ui::BindVariable(s.vars(), var::DA_START.name()));
   form.Get(13, 52, ui::BindVariable(s.vars(), var::DA_END.name()));
-  const int key = form.Read();
+  // A date completed before Esc is kept and saved; only the printing is
+  // given up.
+  ui::ReadSettings settings;
+  settings.keep_on_escape = true;
+  const int key = form.Read(settings);
   SaveVars(s, dates, kDatesPattern);
   con.Restore(saved);
 

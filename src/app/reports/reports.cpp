@@ -4,9 +4,17 @@
 #include <vector>
 
 #include "app/base/message_row.h"
+#include "app/labels/labels.h"
+#include "app/labels/letters.h"
+#include "app/reports/ageing.h"
+#include "app/reports/billing_reports.h"
+#include "app/reports/config_report.h"
 #include "app/reports/member_lists.h"
+#include "app/reports/member_notes.h"
 #include "app/reports/pdriver.h"
+#include "app/reports/receipts_statements.h"
 #include "app/reports/report_kit.h"
+#include "app/reports/report_viewer.h"
 #include "app/shell/helpers.h"
 #include "app/shell/settings.h"
 #include "platform/sys/error.h"
@@ -16,12 +24,6 @@
 
 namespace varn::app {
 namespace {
-
-void NotAvailable(Session& s) {
-  s.UseColour("WHITE");
-  SayMessageCentred(s, "This entry is not available in this version");
-  s.con().WaitKey(3);
-}
 
 void PrinterSetup(Session& s) {
   s.SetText("XPSTRING", "");
@@ -33,7 +35,7 @@ struct ReportEntry {
   void (*run)(Session&);
 };
 
-// The menu in its order; entries of later versions say so when chosen.
+// The menu in its order.
 constexpr ReportEntry kEntries[] = {
     {"Printer Setup", PrinterSetup},
     {"Members List #1", MEMLIST1},
@@ -41,19 +43,19 @@ constexpr ReportEntry kEntries[] = {
     {"Members Expanded #1", MEMEXPD1},
     {"Members Expanded #2", MEMEXPD2},
     {"Members Expanded #3", MEMEXPD3},
-    {"Ageing", NotAvailable},
-    {"Notes (Member)", NotAvailable},
-    {"Dump (Complete Data)", NotAvailable},
-    {"Receipts Statements", NotAvailable},
-    {"Folder Labels", NotAvailable},
-    {"Labels (Standard)", NotAvailable},
-    {"Big Labels", NotAvailable},
-    {"Payments", NotAvailable},
-    {"Form Letters", NotAvailable},
-    {"Browse Invoices", NotAvailable},
-    {"Invoices", NotAvailable},
-    {"Config Status", NotAvailable},
-    {"View Reports On Screen", NotAvailable},
+    {"Ageing", AGEING},
+    {"Notes (Member)", MNOTES},
+    {"Dump (Complete Data)", MDUMP},
+    {"Receipts Statements", RECSTMTS},
+    {"Folder Labels", FLABELS},
+    {"Labels (Standard)", LABELS},
+    {"Big Labels", BIGLABEL},
+    {"Payments", PAYRPT},
+    {"Form Letters", FORMLETT},
+    {"Browse Invoices", BINVOICE},
+    {"Invoices", INVOICES},
+    {"Config Status", CFRPT},
+    {"View Reports On Screen", VIEWRPT},
 };
 
 void DrawMenu(Session& s) {

@@ -108,7 +108,7 @@ int Program::StartAndServe() {
   PUBLIC(s_);
   if (!sys::FileExists(kStartupSettingsFile)) ALLHERE(s_);
   LoadVars(s_, kStartupSettingsFile);
-  COLORSET(s_, !var::D_COLOR(s_) || words_.size() >= 4);
+  StartUpColours(s_, words_.size());
   if (HasIndexWord(words_)) {
     ALLHERE(s_, true);
     term::Console& con = s_.con();
@@ -184,7 +184,7 @@ void Program::Dispatch(int choice) {
       BackFromSubMenu();
       break;
     case 4:
-      MISC(s_);
+      MISC(s_, first_screen_);
       BackFromSubMenu();
       ResetOutput(s_);
       head_screen_ = s_.con().SaveAll();

@@ -98,6 +98,7 @@ void LoadVars(Session& s, const std::string& file) {
 }
 
 void COLORSET(Session& s, bool monochrome) {
+  VARN_PROC(s, "COLORSET");
   if (sys::FileExists("COLORSET.DAT")) {
     table::WorkAreas& areas = s.areas();
     areas.Select(WorkAreaNo::kColours);
@@ -123,10 +124,16 @@ void COLORSET(Session& s, bool monochrome) {
     areas.Select(WorkAreaNo::kMembers);
   }
   bool bright = var::D_INTEN(s);
+  // A monochrome display gets the set drawn for it, whatever was asked.
+  const bool mono = monochrome || !s.con().colour_display();
   for (size_t i = 0; i < kColourNames.size(); ++i) {
     const ColourRow& row = kColourSets[i];
-    s.SetText(kColourNames[i], monochrome ? row.mono : bright ? row.bright : row.normal);
+    s.SetText(kColourNames[i], mono ? row.mono : bright ? row.bright : row.normal);
   }
+}
+
+void StartUpColours(Session& s, size_t word_count) {
+  COLORSET(s, !var::D_COLOR(s) || word_count >= 4);
 }
 
 }  // namespace varn::app

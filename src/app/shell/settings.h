@@ -44,9 +44,13 @@ void SaveVars(Session& s, const std::string& file, std::string_view pattern);
 void LoadVars(Session& s, const std::string& file);
 
 /// Fills the 18 colour variables: from COLORSET.DAT when it exists in the
-/// current directory, otherwise the bright or normal set by D_INTEN, or the
-/// monochrome set when `monochrome` is asked for.
+/// current directory, otherwise the bright or normal set by D_INTEN on a
+/// colour display, or the monochrome set when `monochrome` is asked for or
+/// the display shows no colours.
 void COLORSET(Session& s, bool monochrome);
+/// The start's colour choice: the monochrome set is asked for when D_COLOR
+/// is false or four command-line words were given.
+void StartUpColours(Session& s, size_t word_count);
 
 }  // namespace varn::app
 

@@ -74,6 +74,8 @@ class Console {
 
   /// A tone: `hz` for `ticks` of 1/18.2 s.
   void Tone(double hz, double ticks) { backend_->Tone(hz, ticks); }
+  /// Whether the display shows colours (false: monochrome).
+  bool colour_display() const { return backend_->ColourDisplay(); }
   /// Sends what changed to the backend (done before every wait).
   void Present() { backend_->Present(screen_); }
   /// Seconds on the backend's clock.

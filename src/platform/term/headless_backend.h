@@ -39,6 +39,8 @@ class HeadlessBackend : public ConsoleBackend {
   void AddText(std::string_view text);
   void AddTimeOut() { script_.push_back(kTimeOut); }
   size_t keys_left() const { return script_.size(); }
+  /// Drops what is left of the script.
+  void ClearScript() { script_.clear(); }
 
   const std::vector<ToneRecord>& tones() const { return tones_; }
   void clear_tones() { tones_.clear(); }
@@ -47,6 +49,9 @@ class HeadlessBackend : public ConsoleBackend {
   int ReadKey(double seconds) override;
   void Tone(double hz, double ticks) override;
   double Now() override { return now_; }
+  bool ColourDisplay() const override { return colour_display_; }
+  /// Pretends a monochrome display (a colour one by default).
+  void set_colour_display(bool on) { colour_display_ = on; }
   int presents() const { return presents_; }
 
  private:
@@ -54,6 +59,7 @@ class HeadlessBackend : public ConsoleBackend {
   std::vector<ToneRecord> tones_;
   double now_ = 0;
   int presents_ = 0;
+  bool colour_display_ = true;
 };
 
 /// The screen as 25 lines of text (CP437 bytes shown as their Unicode

@@ -28,7 +28,7 @@ int Keyboard::Poll() {
 
 WaitContext Keyboard::CurrentContext() const {
   WaitContext c;
-  if (!wait_names_.empty()) {
+  if (!wait_names_.empty() && !wait_names_.back().empty()) {
     c.procedure = wait_names_.back();
   } else if (procedure_provider_) {
     c.procedure = procedure_provider_();

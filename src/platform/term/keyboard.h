@@ -57,6 +57,11 @@ class Keyboard {
   void Bind(int key, KeyBinding binding) { bindings_[key] = std::move(binding); }
   void Unbind(int key) { bindings_.erase(key); }
   bool IsBound(int key) const { return bindings_.count(key) != 0; }
+  /// A key's binding (empty when unbound), to set it aside and put it back.
+  KeyBinding Binding(int key) const {
+    auto it = bindings_.find(key);
+    return it == bindings_.end() ? KeyBinding() : it->second;
+  }
   /// Runs a key's binding as a wait would. False when the key is unbound.
   bool RunBinding(int key);
   /// Called by a running binding: once it returns, the wait that ran it
@@ -73,6 +78,8 @@ class Keyboard {
     procedure_provider_ = std::move(p);
   }
   /// Widgets name their waits ("DBEDIT", "ACHOICE", "MEMOEDIT") while they run.
+  /// A blank name gives the wait back to the application's procedure: a
+  /// form read inside a widget's key procedure is that procedure's wait.
   void PushWaitName(std::string name) { wait_names_.push_back(std::move(name)); }
   void PopWaitName() {
     if (!wait_names_.empty()) wait_names_.pop_back();

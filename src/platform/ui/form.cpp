@@ -98,6 +98,7 @@ void Form::Show(const Field& f, bool active) {
   console_.SayEnhanced(f.row_, f.col_, text);
   if (active) {
     console_.SetCursor(f.row_, f.col_ + f.buffer_->cursor() - f.buffer_->window_offset());
+    console_.ShowCursor(true);
   }
 }
 
@@ -145,15 +146,20 @@ int Form::Read(const ReadSettings& settings) {
     Form* form;
     term::Keyboard& kb;
     std::string variable;
+    bool cursor_shown;
     ~Guard() {
       auto& reads = ActiveReads();
       if (!reads.empty() && reads.back() == form) reads.pop_back();
       form->reading_ = false;
       form->DropMessage();
       kb.set_reading_variable(variable);
+      form->console_.ShowCursor(cursor_shown);
     }
-  } guard{this, kb, previous_variable};
+  } guard{this, kb, previous_variable, console_.cursor_visible()};
   ActiveReads().push_back(this);
+  // The read belongs to the procedure running it, not to a browse or list
+  // whose key procedure opened the form.
+  term::WaitName wait_name(kb, "");
   reading_ = true;
   ShowScoreboard(settings);
 
@@ -175,9 +181,10 @@ int Form::Read(const ReadSettings& settings) {
     kb.set_reading_variable(f.binding_->name());
     const Exit exit = EditField(f, settings);
     if (exit == Exit::kEscape) {
-      // Abandon: every value this read stored goes back.
+      // Abandon: every value this read stored goes back, unless the caller
+      // keeps the fields completed before Esc.
       for (int i = 0; i < n; ++i) {
-        if (stored_[i]) fields_[i]->binding_->Set(originals[i]);
+        if (stored_[i] && !settings.keep_on_escape) fields_[i]->binding_->Set(originals[i]);
         fields_[i]->buffer_->Reset(fields_[i]->binding_->Get());
         Show(*fields_[i], false);
       }

@@ -6,7 +6,9 @@
 // in the field, with the value as typed. Up and Down move between fields
 // (the bar stops at the first and the last); Enter on the last field (or
 // typing it full), PgDn, PgUp and Ctrl-W end the read after the field's
-// tests; Esc ends it at once and puts back every value the read had stored.
+// tests; Esc ends it at once and puts back every value the read had stored
+// (unless the read keeps them, see ReadSettings). The cursor shows in the
+// active field while the read runs, and its visibility is put back after.
 // A key bound to ClearGets() ends the read at once, keeping what was typed.
 //
 // While a field is active the keyboard's reading variable is its name, so
@@ -45,6 +47,10 @@ struct ReadSettings {
   bool scoreboard = false;
   /// Typing a field full leaves it only with Enter.
   bool confirm = false;
+  /// Esc keeps what fields completed before it stored, instead of putting
+  /// every value back: for dialogs that save their answers whichever key
+  /// ended them.
+  bool keep_on_escape = false;
 };
 
 class Field {

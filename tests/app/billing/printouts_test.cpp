@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <set>
 #include <string>
 #include <vector>
@@ -246,6 +247,18 @@ TEST_F(PrintoutTest, InvoiceNumbersAreNeverIssuedTwice) {
     EXPECT_EQ(StoreInvoice(s(), 10, "DUES", 0.05), 0);
     EXPECT_EQ(s().areas().Area(5)->RecCount(), 0u);
     EXPECT_NE(Row(24).find("nothing was stored"), std::string::npos);
+    // A long wait is told on row 24, and Esc gives it up long before its end.
+    std::string notice;
+    s().con().keyboard().Bind(key::kF10, [&](const term::WaitContext&) { notice = Row(24); });
+    for (int i = 0; i < 40; ++i) keys().AddTimeOut();  // quiet, then the notice
+    keys().AddKeys({key::kF10, key::kEsc});
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(StoreInvoice(s(), 10, "DUES", 60), 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
+    EXPECT_EQ(s().areas().Area(5)->RecCount(), 0u);
+    EXPECT_NE(notice.find("Waiting for INVOICE.CFG, in use at another station... Esc gives up"),
+              std::string::npos)
+        << notice;
   }
   s().areas().CloseAll();
   pid_t children[2];

@@ -359,5 +359,24 @@ TEST_F(ConfigInUseTest, MemberScreenAndReceiptUseTheNewSettings) {
   EXPECT_EQ(receipt.find("Your Organization"), std::string::npos);
 }
 
+// Settings another station saved while this one sat at the main menu reach
+// the member screen's printouts.
+TEST_F(ConfigInUseTest, MemberScreenLoadsTheSettingsSavedElsewhere) {
+  PUBLIC(s());
+  ALLHERE(s());
+  COLORSET(s(), false);
+  s().con().keyboard().Clear();  // the first run's queued menu choice
+  s().SetText("D_DEFSTM", "SAVED AT ANOTHER STATION");
+  SaveVars(s(), DataSettingsFile(s()), kSettingsPattern);
+  s().SetText("D_DEFSTM", "Thank You!");
+  keys().AddKeys({term::key::kAltS, term::key::kEnter, term::key::kEnter, term::key::kEsc});
+  MEMBERS(s());
+  std::string statement;
+  for (const char* port : {"LPT1.OUT", "LPT2.OUT", "LPT3.OUT"}) {
+    statement += sys::ReadWholeFile(port).value_or("");
+  }
+  EXPECT_NE(statement.find("SAVED AT ANOTHER STATION"), std::string::npos) << statement;
+}
+
 }  // namespace
 }  // namespace varn::app

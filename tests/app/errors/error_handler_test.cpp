@@ -133,6 +133,16 @@ TEST_F(ErrorHandlerTest, ErrorsAreShownLoggedExplainedAndTheProgramRestarts) {
   }
 }
 
+// Help asked in the box files under the box's own name.
+TEST_F(ErrorHandlerTest, HelpInTheBoxNamesIt) {
+  Prepare();
+  std::string seen;
+  s().con().keyboard().Bind(key::kF1, [&](const term::WaitContext& w) { seen = w.procedure; });
+  keys().AddKeys({key::kF1, ' '});
+  EXPECT_THROW(SHOW_ERR(s(), "Proc TESTPROC line 7, RUN error"), UnwindToRecovery);
+  EXPECT_EQ(seen, "SHOW_ERR");
+}
+
 // Giving up a lock wait is the operator's choice, not a fault: row 24 says
 // what was not done, and neither the box nor the log appears.
 TEST_F(ErrorHandlerTest, AGivenUpLockWaitSaysWhatWasNotDone) {

@@ -27,6 +27,7 @@
 #include "platform/table/work_areas.h"
 #include "platform/term/headless_backend.h"
 #include "platform/term/keys.h"
+#include "platform/ui/insert_mode.h"
 
 namespace varn::app::testing {
 namespace {
@@ -666,12 +667,97 @@ TEST_F(PaymentTest, StatementPeriodIsKeptAndPrinted) {
     s().areas().Select(1);
     MemberStatement(s());
     EXPECT_EQ(s().areas().selected(), 1);
-    EXPECT_TRUE(std::ifstream(Path("dates.cfg")).good());
     EXPECT_EQ(std::ifstream(Path("LPT1.OUT")).good(), c.printed);
+    // The start date was completed before the last key: kept even after Esc.
+    expr::VariableStore saved;
+    table::LoadMemFile(saved, Path("dates.cfg"));
+    EXPECT_EQ(sys::ToMdy(saved.GetDate("DA_START")), "01/01/26") << c.last_key;
   }
-  expr::VariableStore saved;
-  table::LoadMemFile(saved, Path("dates.cfg"));
-  EXPECT_EQ(sys::ToMdy(saved.GetDate("DA_START")), "01/01/26");
+}
+
+// Alt-P prints the last receipt in the member browse; in the payment
+// browse under it, the printer set-up key set aside there works again, and
+// the browse still finds a payment by its number afterwards.
+TEST_F(PaymentTest, PrinterSetUpKeyWorksInThePaymentBrowse) {
+  AddRecord(s(), 1, SmithMember());
+  AddRecord(s(), 3, {{"PAYMENT", "5"}, {"MEMBER", "M-120"}, {"AMOUNT", "2"}});
+  AddRecord(s(), 3, {{"PAYMENT", "6"}, {"MEMBER", "M-120"}, {"AMOUNT", "3"}});
+  int setups = 0;
+  s().con().keyboard().Bind(key::kAltP, [&](const term::WaitContext&) { ++setups; });
+  keys().AddKeys({key::kF4, key::kAltP, key::kF5});
+  keys().AddText("6");
+  keys().AddKeys({key::kEnter, key::kEsc, key::kEsc, key::kEsc});
+  s().areas().Select(1);
+  s().areas().Area(1)->GoTop();
+  MemberBrowse(s());
+  keys().ClearScript();
+  EXPECT_EQ(setups, 1);
+  EXPECT_TRUE(s().con().keyboard().IsBound(key::kAltP));
+  table::WorkArea& pay = *s().areas().Area(3);
+  EXPECT_EQ(pay.GetNumber(pay.FieldIndex("PAYMENT")), 6);
+}
+
+// The notes editor leaves insert mode on; a due date typed afterwards in
+// the full-screen edit still goes in whole.
+TEST_F(PaymentTest, DueDateTypedAfterTheNotesEditorIsStored) {
+  AddRecord(s(), 1, SmithMember());
+  table::WorkArea& m = *s().areas().Area(1);
+  const int next = m.FieldIndex("NEXTDATE");
+  ASSERT_GE(next, 0);
+  keys().AddKeys({key::kF3, key::kEsc, key::kF2});
+  for (int i = 0; i < next; ++i) keys().AddKey(key::kDown);
+  keys().AddText("031527");
+  keys().AddKeys({key::kCtrlW, key::kEsc, key::kEsc});
+  s().areas().Select(1);
+  m.GoTop();
+  MemberBrowse(s());
+  EXPECT_TRUE(ui::InsertMode());
+  m.GoTop();
+  EXPECT_EQ(MemberDate("NEXTDATE"), "03/15/27");
+}
+
+// F1 inside a form opened from the member browse names the procedure that
+// runs the read, not the browse; in the browse itself it is DBEDIT. Every
+// form shows the cursor in its field, also after the codes window (Alt-F1).
+TEST_F(PaymentTest, FormsNameTheirProcedureAndShowTheCursor) {
+  AddRecord(s(), 1, SmithMember());
+  struct Case {
+    std::vector<int> keys;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {{key::kF1}, {"DBEDIT"}},
+      {{key::kF2, key::kF1}, {"FEMPEDIT cursor"}},
+      {{key::kCtrlN, key::kF1}, {"FMEMBERS cursor"}},
+      {{key::kCtrlF1, key::kF1}, {"FMEMBERS cursor"}},
+      {{key::kAltS, key::kF1}, {"FMEMBERS cursor"}},
+      {{key::kF5, key::kF1}, {"FINDER cursor"}},
+      {{key::kCtrlF1, key::kF1, key::kAltF1, ' ', key::kF1}, {"FMEMBERS cursor", "same place"}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> seen;
+    std::pair<int, int> last{-1, -1};
+    s().con().keyboard().Bind(key::kF1, [&](const term::WaitContext& w) {
+      term::Console& con = s().con();
+      const std::pair<int, int> here{con.row(), con.col()};
+      if (here == last) {
+        seen.push_back("same place");
+      } else if (w.procedure == "DBEDIT") {
+        seen.push_back(w.procedure);
+      } else {
+        seen.push_back(w.procedure + (con.cursor_visible() ? " cursor" : " hidden"));
+      }
+      last = here;
+    });
+    for (int k : c.keys) keys().AddKey(k);
+    // Enough Esc keys to leave the form, any question and the browse.
+    for (int i = 0; i < 6; ++i) keys().AddKey(key::kEsc);
+    s().areas().Select(1);
+    s().areas().Area(1)->GoTop();
+    MemberBrowse(s());
+    keys().ClearScript();
+    EXPECT_EQ(seen, c.expected) << c.expected.front();
+  }
 }
 
 // With no member on screen the keys that act on one do nothing; Alt-M

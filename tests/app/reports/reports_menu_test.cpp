@@ -24,8 +24,7 @@ TEST_F(ReportTest, MenuListsItsEntriesAndStandsOneBelowAfterEachEntry) {
   keys().AddKey(900);
   Dialog(1, "", "", "", "", "EX3.TXT", {'N'});
   for (int i = 0; i < 1; ++i) keys().AddTimeOut();  // the run's poll
-  keys().AddKeys({key::kEnter, 900});               // one below: Ageing, not yet there
-  keys().AddTimeOut();
+  keys().AddKeys({key::kEnter, 900, key::kEsc});    // one below: Ageing, left at its first prompt
   keys().AddKeys({key::kEsc});
   REPORTS(s());
 
@@ -33,9 +32,7 @@ TEST_F(ReportTest, MenuListsItsEntriesAndStandsOneBelowAfterEachEntry) {
   EXPECT_EQ(seen[0], "Printer Setup         |Invoices              ");
   EXPECT_NE(seen[1].find("PRINT MEMBER LIST #2"), std::string::npos);
   EXPECT_NE(seen[2].find("EXPANDED MEMBER REPORT #3"), std::string::npos);
-  EXPECT_NE(seen[3].find("|                  This entry is not available in this version"),
-            std::string::npos)
-      << seen[3];
+  EXPECT_NE(seen[3].find("|Esc (Abort)"), std::string::npos) << seen[3];
   EXPECT_NE(Slurp("EX3.TXT").find("EXPANDED MEMBER REPORT #3"), std::string::npos);
   // Everything back to normal: no tables, the default printer, the screen.
   EXPECT_EQ(s().areas().Area(1), nullptr);

@@ -255,6 +255,34 @@ TEST(FormReadTest, EndsOnEachEndingKeyWithThatKeyAsLastKey) {
   }
 }
 
+// A dialog that saves whatever key ended it keeps the fields completed
+// before Esc; the field Esc was pressed in is still given up.
+TEST(FormReadTest, EscCanKeepTheFieldsCompletedBeforeIt) {
+  ThreeFields f;
+  f.backend->AddKeys({'5', key::kEnter, 'x', key::kEsc});
+  ReadSettings settings;
+  settings.keep_on_escape = true;
+  EXPECT_EQ(f.form.Read(settings), key::kEsc);
+  EXPECT_EQ(f.Values(), "N:5.00,C:          ,C:Regular ");
+  EXPECT_EQ(Shown(f), std::string(10, ' ') + "      5.00");
+}
+
+// The cursor stands in the active field while the read waits, even when the
+// screen had it hidden, and is hidden again afterwards.
+TEST(FormReadTest, CursorShowsInTheActiveFieldWhileReading) {
+  ThreeFields f;
+  f.console.ShowCursor(false);
+  std::vector<std::string> seen;
+  f.console.keyboard().Bind(kSnap, [&](const term::WaitContext&) {
+    seen.push_back(std::to_string(f.console.cursor_visible()) + "@" +
+                   std::to_string(f.console.row()) + "," + std::to_string(f.console.col()));
+  });
+  f.backend->AddKeys({kSnap, key::kEnter, 'a', kSnap, key::kEsc});
+  f.form.Read();
+  EXPECT_EQ(seen, (std::vector<std::string>{"1@5,10", "1@6,11"}));
+  EXPECT_FALSE(f.console.cursor_visible());
+}
+
 TEST(FormReadTest, RefusedFieldKeepsTheTypedTextAndTheOperator) {
   ThreeFields f;
   // 0 fails the test: Enter and PgDn both stay in the amount, showing 0.00.
