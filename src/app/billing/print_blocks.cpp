@@ -83,6 +83,10 @@ std::string CityLine(const MemberInfo& m, int width, StateText state) {
   return line.substr(0, static_cast<size_t>(width));
 }
 
+std::string BigLabelCityLine(const MemberInfo& m) {
+  return Trim(m.city) + ", " + Trim(m.state) + " " + Trim(m.zip);
+}
+
 PrintJob::PrintJob(Session& s, std::string_view port_setting) : s_(s) {
   int port = 1;
   if (!port_setting.empty() && port_setting[0] >= '1' && port_setting[0] <= '3') {
@@ -93,7 +97,10 @@ PrintJob::PrintJob(Session& s, std::string_view port_setting) : s_(s) {
   s_.out().set_route(print::Route::kPrinter);
 }
 
+PrintJob::PrintJob(Session& s, Attached) : s_(s), owns_printer_(false) {}
+
 PrintJob::~PrintJob() {
+  if (!owns_printer_) return;
   s_.out().set_route(print::Route::kScreen);
   s_.out().set_console(true);
   s_.out().printer().Close();

@@ -40,6 +40,9 @@ enum class StateText { kTrimmed, kAsStored };
 /// (trimmed, and only after the comma; or as stored), then " " + ZIP as
 /// stored; cut to `width`.
 std::string CityLine(const MemberInfo& m, int width, StateText state = StateText::kTrimmed);
+/// The big label's city line: trimmed CITY, ", ", trimmed STATE, " ",
+/// trimmed ZIP; the comma is always there.
+std::string BigLabelCityLine(const MemberInfo& m);
 
 /// Trims blanks on both sides / on the right.
 std::string Trim(std::string_view text);
@@ -59,6 +62,10 @@ class PrintJob {
   /// `port_setting` is a setting such as D_PPORT: "1".."3"; anything else
   /// prints on LPT1.
   PrintJob(Session& s, std::string_view port_setting);
+  /// Prints on the printer as it is chosen and routed already, by a job that
+  /// owns it (a report's): chooses nothing and leaves the printer open.
+  struct Attached {};
+  PrintJob(Session& s, Attached);
   ~PrintJob();
   PrintJob(const PrintJob&) = delete;
   PrintJob& operator=(const PrintJob&) = delete;
@@ -73,6 +80,7 @@ class PrintJob {
 
  private:
   Session& s_;
+  bool owns_printer_ = true;
 };
 
 /// The organisation's letterhead from the name line to the city line:

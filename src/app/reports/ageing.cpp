@@ -51,6 +51,45 @@ void PrintSummary(Session& s, ReportJob& job, double total) {
   job.Eject();
 }
 
+// The detail line is put together in one buffer and placed at once: the
+// same bytes as placing column after column (the head would move across
+// with blanks), without a printer call per column on a long run.
+class DetailLine {
+ public:
+  void Clear() { text_.assign(kWidth, ' '); }
+  /// `value` from column `col` (1 is the first column of the line).
+  void Put(int col, std::string_view value) {
+    const size_t at = static_cast<size_t>(col - 1);
+    text_.replace(at, std::min(value.size(), kWidth - at), value.substr(0, kWidth - at));
+  }
+  const std::string& text() const { return text_; }
+
+ private:
+  static constexpr size_t kWidth = 128;  // columns 1 to 128
+  std::string text_;
+};
+
+// A character field as stored, cut to `width`.
+std::string_view Stored(const table::WorkArea& t, const TextField& field, size_t width) {
+  return field.found() ? t.Raw(field.index()).substr(0, width) : std::string_view();
+}
+
+const expr::Picture kMethodPicture = expr::ParsePicture("9");
+const expr::Picture kAgePicture = expr::ParsePicture("9999");
+const expr::Picture kAmountPicture = expr::ParsePicture("9999999.99");
+
+// TRANSFORM with a numeric picture of digit positions: STR in the
+// picture's width and decimals while the number fits; the picture itself
+// shows what does not fit.
+const std::string& Shown(double number, int decimals, const expr::Picture& picture,
+                         std::string* out) {
+  expr::FormatStr(number, static_cast<int>(picture.mask.size()), decimals, out);
+  if (out->find('*') != std::string::npos) {
+    expr::Transform(expr::Value::Number(number, decimals), picture, out);
+  }
+  return *out;
+}
+
 constexpr char kColumns[] =
     "Member       Name                           Group    Type     Class    #  Age LastDate "
     "NextDate       Dues    Balance    Pastdue";
@@ -195,6 +234,8 @@ void AGEING(Session& s) {
       job.At(2, 1, kColumns);
       job.At(1, 1, kDashes);
     };
+    DetailLine line;
+    std::string scratch;
     b.record = [&](ReportJob& job, const table::WorkArea& t) {
       const double member_dues = f.dues(t);
       const int32_t next = f.nextdate(t);
@@ -203,18 +244,22 @@ void AGEING(Session& s) {
       const double past = expr::RoundHalfAway(
           FPASTDUE(static_cast<int>(method), member_dues, next, today, periods), 2);
       total += past;
-      job.At(1, 1, f.member(t).substr(0, 12));
-      job.At(0, 14, f.name(t).substr(0, 30));
-      job.At(0, 45, f.group(t).substr(0, 8));
-      job.At(0, 54, f.type(t).substr(0, 8));
-      job.At(0, 63, f.cls(t).substr(0, 8));
-      job.At(0, 72, expr::Transform(expr::Value::Number(method), "9"));
-      if (next != 0) job.At(0, 74, expr::Transform(expr::Value::Number(today - next), "9999"));
-      job.At(0, 79, sys::ToMdy(f.lastdate(t)));
-      job.At(0, 88, sys::ToMdy(next));
-      job.At(0, 97, Amount(member_dues));
-      job.At(0, 108, Amount(f.balance(t)));
-      job.At(0, 119, Amount(past));
+      line.Clear();
+      line.Put(1, Stored(t, f.member, 12));
+      line.Put(14, Stored(t, f.name, 30));
+      line.Put(45, Stored(t, f.group, 8));
+      line.Put(54, Stored(t, f.type, 8));
+      line.Put(63, Stored(t, f.cls, 8));
+      line.Put(72, Shown(method, 0, kMethodPicture, &scratch));
+      if (next != 0) {
+        line.Put(74, Shown(today - next, 0, kAgePicture, &scratch));
+      }
+      line.Put(79, sys::ToMdy(f.lastdate(t)));
+      line.Put(88, sys::ToMdy(next));
+      line.Put(97, Shown(member_dues, 2, kAmountPicture, &scratch));
+      line.Put(108, Shown(f.balance(t), 2, kAmountPicture, &scratch));
+      line.Put(119, Shown(past, 2, kAmountPicture, &scratch));
+      job.At(1, 1, line.text());
       return 1;
     };
     ReportJob job(s, o, l.width);

@@ -3,6 +3,7 @@
 #include "app/reports/billing_reports.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -20,6 +21,7 @@
 #include "platform/expr/picture.h"
 #include "platform/sys/date.h"
 #include "platform/sys/files.h"
+#include "platform/table/field.h"
 #include "platform/term/cp437.h"
 #include "platform/term/keys.h"
 #include "platform/ui/browse.h"
@@ -105,6 +107,56 @@ std::string Nines(double value, int width, int decimals) {
   std::string picture(static_cast<size_t>(width - (decimals > 0 ? decimals + 1 : 0)), '9');
   if (decimals > 0) picture += "." + std::string(static_cast<size_t>(decimals), '9');
   return expr::Transform(expr::Value::Number(value, decimals), picture);
+}
+
+// The same, appended to `out`: the usual amounts and numbers formatted
+// directly, digit by digit, anything else through Nines.
+void AppendNines(std::string* out, double value, int width, int decimals) {
+  const double scaled = decimals > 0 ? value * 100 : value;
+  if (decimals > 2 || !(std::fabs(scaled) < 1e15)) {
+    *out += Nines(value, width, decimals);
+    return;
+  }
+  char buffer[32];
+  int at = sizeof buffer, digits = 0;
+  const long long n = std::llround(scaled);
+  unsigned long long u = n < 0 ? 0ULL - static_cast<unsigned long long>(n) : n;
+  do {
+    buffer[--at] = static_cast<char>('0' + u % 10);
+    u /= 10;
+    if (++digits == decimals) buffer[--at] = '.';
+  } while (u > 0 || digits <= decimals);
+  if (n < 0) buffer[--at] = '-';
+  const int length = static_cast<int>(sizeof buffer) - at;
+  if (length > width) {
+    *out += Nines(value, width, decimals);
+    return;
+  }
+  out->append(static_cast<size_t>(width - length), ' ');
+  out->append(buffer + at, static_cast<size_t>(length));
+}
+
+// A stored date (YYYYMMDD) as MM/DD/YY, straight from its bytes.
+void AppendMdy(std::string* out, std::string_view raw) {
+  if (raw.size() == 8 && raw.find_first_not_of("0123456789") == std::string_view::npos) {
+    out->append(raw.substr(4, 2)).append(1, '/').append(raw.substr(6, 2)).append(1, '/');
+    out->append(raw.substr(2, 2));
+  } else {
+    *out += "  /  /  ";
+  }
+}
+
+// A date as the table stores it, for comparing stored dates as bytes.
+std::string StoredDate(int32_t date) {
+  std::string raw(8, ' ');
+  if (date != 0) table::FormatDateInto(date, raw.data());
+  return raw;
+}
+
+// `text` blank-padded or cut to `width`, appended.
+void AppendFit(std::string* out, std::string_view text, size_t width) {
+  text = text.substr(0, width);
+  out->append(text).append(width - text.size(), ' ');
 }
 
 bool IndexFilesPresent(const std::string& dir, const std::vector<const char*>& names) {
@@ -250,8 +302,8 @@ class BillingRun {
     group_ = t_.FieldIndex("GROUP");
     type_ = t_.FieldIndex("TYPE");
     cls_ = t_.FieldIndex("CLASS");
-    start_ = var::DA_START(s);
-    end_ = var::DA_END(s);
+    start_ = StoredDate(var::DA_START(s));
+    end_ = StoredDate(var::DA_END(s));
     numlines_ = var::NUMLINES(s);
   }
 
@@ -271,8 +323,9 @@ class BillingRun {
   ReportJob& job_;
   table::WorkArea& t_;
   int number_, text_, member_, amount_, date_, group_, type_, cls_;
-  int32_t start_, end_;
+  std::string start_, end_;  // the period as stored dates (blank: no date)
   double numlines_;
+  std::string line_;
   double subtotal_ = 0, total_ = 0;
   std::string remembered_;
 };
@@ -283,28 +336,35 @@ bool BillingRun::Qualifies() const {
       !Matches(Field(cls_), c_.options.cls)) {
     return false;
   }
-  // A record without a date lies in no period.
-  const int32_t date = date_ < 0 ? 0 : t_.GetDate(date_);
-  if (date == 0 || date < start_ || date > end_) return false;
+  // Stored dates compare as their bytes. A record without a date lies in
+  // no period, and no date lies in a period without an end.
+  const std::string_view date = Field(date_);
+  if (date.empty() || date[0] == ' ' || date < start_ || date > end_) return false;
   return !t_.Deleted();
 }
 
 void BillingRun::PrintRecord() {
   const double amount = amount_ < 0 ? 0 : t_.GetNumber(amount_);
-  // One line built whole, column for column as the fields are placed.
-  std::string line = Nines(number_ < 0 ? 0 : t_.GetNumber(number_), r_.number_width, 0);
-  line.resize(9, ' ');
-  line += Fit(Field(text_), 30);
-  line += ' ';
-  line += Nines(amount, 10, 2);
-  line += ' ';
-  line += Fit(Field(group_), 8);
-  line += ' ';
-  line += Fit(Field(type_), 8);
-  line += ' ';
-  line += Fit(Field(cls_), 8);
-  job_.At(1, 1, line);
-  job_.At(1, 10, "(" + Trim(Field(member_)) + ") " + sys::ToMdy(t_.GetDate(date_)));
+  // Each line built whole, column for column as the fields are placed.
+  line_.clear();
+  AppendNines(&line_, number_ < 0 ? 0 : t_.GetNumber(number_), r_.number_width, 0);
+  line_.resize(9, ' ');
+  AppendFit(&line_, Field(text_), 30);
+  line_ += ' ';
+  AppendNines(&line_, amount, 10, 2);
+  line_ += ' ';
+  AppendFit(&line_, Field(group_), 8);
+  line_ += ' ';
+  AppendFit(&line_, Field(type_), 8);
+  line_ += ' ';
+  AppendFit(&line_, Field(cls_), 8);
+  job_.At(1, 1, line_);
+  std::string_view member = Field(member_);
+  member.remove_prefix(std::min(member.size(), member.find_first_not_of(' ')));
+  member = member.substr(0, member.find_last_not_of(' ') + 1);
+  line_.assign(1, '(').append(member).append(") ");
+  AppendMdy(&line_, Field(date_));
+  job_.At(1, 10, line_);
   subtotal_ += amount;
   total_ += amount;
 }
@@ -328,9 +388,12 @@ void BillingRun::PrintSubtotal() {
   job_.At(1, 41, "----------");
   // Right-aligned to end at column 30; a longer text starts further left
   // rather than losing characters.
-  const std::string label = "Member (" + Trim(remembered_) + ") Total ->";
-  job_.At(1, std::max(0, 31 - static_cast<int>(label.size())), label);
-  job_.At(0, 41, Nines(subtotal_, 10, 2));
+  line_.assign("Member (").append(Trim(remembered_)).append(") Total ->");
+  const int col = std::max(0, 31 - static_cast<int>(line_.size()));
+  // The subtotal at column 41, or right after a label that reaches it.
+  line_.append(static_cast<size_t>(std::max(1, 41 - col - static_cast<int>(line_.size()))), ' ');
+  AppendNines(&line_, subtotal_, 10, 2);
+  job_.At(1, col, line_);
   job_.At(1, 0, "");
 }
 

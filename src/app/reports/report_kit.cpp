@@ -27,8 +27,8 @@ namespace {
 namespace key = term::key;
 
 // The dialog's own rows are cleared inside the frame only.
-void ClearRow(Session& s, int row, int from = 1) {
-  s.con().ClearRect(term::Rect{row, from, row, 78});
+void ClearRow(Session& s, int row, int from = 1, int to = 78) {
+  s.con().ClearRect(term::Rect{row, from, row, to});
 }
 
 // A memory-variable file read before its prompt: one that is missing or
@@ -47,10 +47,25 @@ ui::YesNo AskYN(Session& s, int row, int yes_col, bool start_yes) {
 
 }  // namespace
 
-bool AcceptReportFile(Session& s, const std::string& name) {
+bool AcceptReportFile(Session& s, const std::string& name, bool refuse_letters) {
   term::Console& con = s.con();
-  if (!ReportFileNameAllowed(s, name)) {
+  if (!ReportFileNameAllowed(s, name) ||
+      (refuse_letters && TrimRight(UPPER(name)).ends_with(".LET"))) {
     TTONE(s, 2323, 1);
+    // Tones are often silent: the refusal is also said on row 24, for up to
+    // 3 s when nothing is typed ahead. The key that ends it is not lost: it
+    // goes on to the prompt, which stays open.
+    term::Keyboard& kb = con.keyboard();
+    if (kb.pending() == 0) {
+      const term::SavedRegion row = con.Save(kMessageRowRect);
+      const std::string colour = s.UseColour("RBLINK");
+      con.ClearRect(kMessageRowRect);
+      con.Say(24, 1, PAD("A report may not be written to " + name + ": choose another name", 78));
+      const int k = con.WaitKey(3);
+      if (k != 0) kb.Push(k);
+      con.Restore(row);
+      con.SetColour(colour);
+    }
     return false;
   }
   if (sys::FileExists(name)) {
@@ -157,17 +172,17 @@ void DrawReportHelp(Session& s, const ReportLayout& layout) {
   s.UseColour("BLUE");
 }
 
-bool AskSortOrder(Session& s, int row, ReportOptions* options) {
+bool AskSortOrder(Session& s, int row, ReportOptions* options, const SortListPlace& place) {
   term::Console& con = s.con();
-  s.UseColour("BLUE");
-  con.Say(row, 3, "Select Index ->");
+  s.UseColour(place.colour);
+  con.Say(row, place.label_col, place.label);
   ui::PickListOptions list;
-  list.rect = term::Rect{row, 19, row + 7, 60};
+  list.rect = term::Rect{row, place.col, row + 7, place.right};
   list.entries = SortOrderNames();
   const int choice = ui::PickList(con, list);
   if (choice == 0 || choice == static_cast<int>(list.entries.size())) return false;
   con.ClearRect(list.rect);
-  con.Say(row, 19, list.entries[choice - 1]);
+  con.Say(row, place.col, list.entries[choice - 1]);
   options->order = choice;
   options->order_name = list.entries[choice - 1];
   if (table::WorkArea* members = s.areas().Area(WorkAreaNo::kMembers)) members->SetOrder(choice);
@@ -175,10 +190,10 @@ bool AskSortOrder(Session& s, int row, ReportOptions* options) {
 }
 
 bool AskCodeFilter(Session& s, int row, int yes_col, std::string_view what,
-                   std::string_view preset_setting, std::string* code) {
+                   std::string_view preset_setting, std::string* code, const PromptStyle& style) {
   term::Console& con = s.con();
   const std::string name(what);
-  s.UseColour("BLUE");
+  s.UseColour(style.colour);
   con.Say(row, 3, "For a Specific " + name + "?  (Y/N)");
   const ui::YesNo answer = AskYN(s, row, yes_col, false);
   if (answer == ui::YesNo::kEscape) return false;
@@ -187,7 +202,7 @@ bool AskCodeFilter(Session& s, int row, int yes_col, std::string_view what,
     const bool group = name == "Group";
     table::WorkArea* members = s.areas().Area(WorkAreaNo::kMembers);
     if (group && members != nullptr) members->SetOrder(6);
-    ClearRow(s, row, 3);
+    ClearRow(s, row, 3, style.right);
     const std::string prompt = "Enter " + name + " Code: ";
     con.Say(row, 3, prompt);
     expr::Value value = expr::Value::Character(PAD(s.Text(preset_setting), 8));
@@ -204,7 +219,7 @@ bool AskCodeFilter(Session& s, int row, int yes_col, std::string_view what,
     *code = PAD(value.text(), 8);
     if (Trim(*code).empty()) code->clear();
   }
-  ClearRow(s, row, 3);
+  ClearRow(s, row, 3, style.right);
   if (answer == ui::YesNo::kYes) {
     con.Say(row, 3, "Specfic " + name + ": " + (code->empty() ? PAD("", 8) : *code));
   } else {
@@ -231,8 +246,8 @@ bool AskLinesPerPage(Session& s, int row) {
 }
 
 bool AskYesNo(Session& s, int row, int yes_col, std::string_view question, bool start_yes,
-              bool* answer) {
-  s.UseColour("BLUE");
+              bool* answer, const PromptStyle& style) {
+  s.UseColour(style.colour);
   s.con().Say(row, 3, question);
   const ui::YesNo yn = AskYN(s, row, yes_col, start_yes);
   if (yn == ui::YesNo::kEscape) return false;
@@ -241,25 +256,24 @@ bool AskYesNo(Session& s, int row, int yes_col, std::string_view question, bool 
 }
 
 bool AskOutput(Session& s, int row, int yes_col, int file_row, std::string_view default_file,
-               int length, int window, ReportOptions* options) {
+               int length, int window, ReportOptions* options, const OutputQuestion& question) {
   bool printer = true;
-  if (!AskYesNo(s, row, yes_col, "Send Output to Printer? (Y/N)       ( No -> To File)", true,
-                &printer)) {
+  if (!AskYesNo(s, row, yes_col, question.text, true, &printer, question.style)) {
     return false;
   }
   options->to_file = !printer;
   if (printer) return true;
   term::Console& con = s.con();
-  ClearRow(s, file_row);
+  ClearRow(s, file_row, 1, question.style.right);
   const std::string prompt = "Enter File Name: ";
   con.Say(file_row, 3, prompt);
   expr::Value value = expr::Value::Character(PAD(default_file, length));
   ui::Form form(con);
   form.Get(file_row, 3 + static_cast<int>(prompt.size()), ui::BindValue("XFILE", &value),
            "@S" + std::to_string(window))
-      .Valid([&s, &value] {
-        s.UseColour("BLUE");
-        return AcceptReportFile(s, Trim(value.text()));
+      .Valid([&s, &value, &question] {
+        s.UseColour(question.style.colour);
+        return AcceptReportFile(s, Trim(value.text()), question.refuse_letters);
       });
   if (form.Read() == key::kEsc) return false;
   options->file = Trim(value.text());
@@ -319,7 +333,7 @@ ReportJob::ReportJob(Session& s, const ReportOptions& options, int width) : s_(s
     // character: "10001.TXT" must not go to LPT1.
     printer.SelectFile(options.file);
   } else {
-    const std::string port = Trim(var::D_PORT(s_));
+    const std::string port = Trim(options.port.empty() ? var::D_PORT(s_) : options.port);
     printer.SelectPort(!port.empty() && port[0] >= '1' && port[0] <= '3' ? port[0] - '0' : 1);
   }
   printer.set_buffered(true);

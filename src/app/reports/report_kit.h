@@ -63,6 +63,7 @@ struct ReportOptions {
   bool double_space = false;
   bool to_file = false;
   std::string file;  ///< the report file when to_file
+  std::string port;  ///< the printer port otherwise: "1".."3"; empty: D_PORT
 };
 
 /// The seven entries of the sort-order menu; menu position = index order.
@@ -78,8 +79,9 @@ bool ReportFileNameAllowed(Session& s, std::string_view name);
 
 /// The answer to a file-name prompt: the name rule, an existing file only
 /// when confirmed on row 24, and a file that can be created (it is, empty).
-/// False keeps the prompt open.
-bool AcceptReportFile(Session& s, const std::string& name);
+/// False keeps the prompt open. `refuse_letters` also refuses names ending
+/// ".LET" (printing into a form letter would empty it).
+bool AcceptReportFile(Session& s, const std::string& name, bool refuse_letters = false);
 
 // --- Dialog pieces. Each returns false on Esc (nothing kept).
 
@@ -90,28 +92,51 @@ void DrawReportScreen(Session& s, const ReportLayout& layout);
 bool OpenMembersForReport(Session& s);
 /// Rows 22-24 and the description.
 void DrawReportHelp(Session& s, const ReportLayout& layout);
+/// How a dialog piece writes its row: the colour of its texts, and the last
+/// column it clears (a screen with a picture at the right keeps it).
+struct PromptStyle {
+  const char* colour = "BLUE";
+  int right = 78;
+};
+/// Where the sort list stands: its label at (row, label_col), the list in
+/// rows row..row+7 from `col` to `right`, both in `colour`.
+struct SortListPlace {
+  const char* label = "Select Index ->";
+  int label_col = 3;
+  int col = 19, right = 60;
+  const char* colour = "BLUE";
+};
 /// "Select Index ->" at (row, 3) and the sort list in rows row..row+7 from
-/// column 19; the choice then stands alone at (row, 19). Sets order and
-/// order_name; the members table is switched to that order.
-bool AskSortOrder(Session& s, int row, ReportOptions* options);
+/// column 19 (or as `place` says); the choice then stands alone at (row,
+/// col). Sets order and order_name; the members table is switched to that
+/// order.
+bool AskSortOrder(Session& s, int row, ReportOptions* options, const SortListPlace& place = {});
 /// The group/type/class filter question at `row`: `what` is "Group",
 /// "Type" or "Class"; `yes_col` the column of "Y". On "Y" asks "Enter <what>
 /// Code: " preset from `preset_setting` (group codes must pass OKGROUP in
 /// group order). The row then reads "Specfic <what>: " + code or
 /// "Print All <what>s". `code` gets the answer (blank: all).
 bool AskCodeFilter(Session& s, int row, int yes_col, std::string_view what,
-                   std::string_view preset_setting, std::string* code);
+                   std::string_view preset_setting, std::string* code,
+                   const PromptStyle& style = {});
 /// Reads numlines.cfg, then "Enter Number of Lines Per Page: " at (row, 3)
 /// accepting values above 20; writes numlines.cfg when confirmed.
 bool AskLinesPerPage(Session& s, int row);
 /// A Y/N question of its own at (row, 3), "Y" at yes_col; `yes` preselects.
 bool AskYesNo(Session& s, int row, int yes_col, std::string_view question, bool start_yes,
-              bool* answer);
+              bool* answer, const PromptStyle& style = {});
+/// The output question's own text and colour. Labels and letters also
+/// refuse names ending ".LET": printing into a letter would empty it.
+struct OutputQuestion {
+  const char* text = "Send Output to Printer? (Y/N)       ( No -> To File)";
+  PromptStyle style;
+  bool refuse_letters = false;
+};
 /// "Send Output to Printer?" at (row, 3); on "N" the file name at (file_row,
 /// 3) under the name rule, an existing file confirmed on row 24, a file that
 /// cannot be created named on row 24.
 bool AskOutput(Session& s, int row, int yes_col, int file_row, std::string_view default_file,
-               int length, int window, ReportOptions* options);
+               int length, int window, ReportOptions* options, const OutputQuestion& question = {});
 /// Reads dates.cfg, then asks DA_START and DA_END at (row, col) and (row,
 /// end_col) behind their labels; writes dates.cfg when confirmed.
 bool AskPeriod(Session& s, int row, int col, std::string_view start_label, int end_col,

@@ -4,12 +4,15 @@
 #include <vector>
 
 #include "app/base/message_row.h"
+#include "app/labels/labels.h"
+#include "app/labels/letters.h"
 #include "app/reports/ageing.h"
 #include "app/reports/billing_reports.h"
 #include "app/reports/config_report.h"
 #include "app/reports/member_lists.h"
 #include "app/reports/member_notes.h"
 #include "app/reports/pdriver.h"
+#include "app/reports/receipts_statements.h"
 #include "app/reports/report_kit.h"
 #include "app/reports/report_viewer.h"
 #include "app/shell/helpers.h"
@@ -22,12 +25,6 @@
 namespace varn::app {
 namespace {
 
-void NotAvailable(Session& s) {
-  s.UseColour("WHITE");
-  SayMessageCentred(s, "This entry is not available in this version");
-  s.con().WaitKey(3);
-}
-
 void PrinterSetup(Session& s) {
   s.SetText("XPSTRING", "");
   PDRIVER(s);
@@ -38,7 +35,7 @@ struct ReportEntry {
   void (*run)(Session&);
 };
 
-// The menu in its order; entries of later versions say so when chosen.
+// The menu in its order.
 constexpr ReportEntry kEntries[] = {
     {"Printer Setup", PrinterSetup},
     {"Members List #1", MEMLIST1},
@@ -49,12 +46,12 @@ constexpr ReportEntry kEntries[] = {
     {"Ageing", AGEING},
     {"Notes (Member)", MNOTES},
     {"Dump (Complete Data)", MDUMP},
-    {"Receipts Statements", NotAvailable},
-    {"Folder Labels", NotAvailable},
-    {"Labels (Standard)", NotAvailable},
-    {"Big Labels", NotAvailable},
+    {"Receipts Statements", RECSTMTS},
+    {"Folder Labels", FLABELS},
+    {"Labels (Standard)", LABELS},
+    {"Big Labels", BIGLABEL},
     {"Payments", PAYRPT},
-    {"Form Letters", NotAvailable},
+    {"Form Letters", FORMLETT},
     {"Browse Invoices", BINVOICE},
     {"Invoices", INVOICES},
     {"Config Status", CFRPT},

@@ -184,7 +184,7 @@ void Program::Dispatch(int choice) {
       BackFromSubMenu();
       break;
     case 4:
-      MISC(s_);
+      MISC(s_, first_screen_);
       BackFromSubMenu();
       ResetOutput(s_);
       head_screen_ = s_.con().SaveAll();

@@ -3,11 +3,15 @@
 #define VARN_APP_UTILITIES_MISC_H_
 
 #include "app/shell/session.h"
+#include "platform/term/screen.h"
 
 namespace varn::app {
 
-/// Entry from the main menu.
-void MISC(Session& s);
+/// Entry from the main menu. `first_screen` is the screen the program
+/// started on, which EXIT TO DOS restores.
+void MISC(Session& s, const term::SavedRegion& first_screen);
+/// Runs entry `entry` (1 to 18) of the menu.
+void BKDOOR(Session& s, int entry, const term::SavedRegion& first_screen);
 
 }  // namespace varn::app
 

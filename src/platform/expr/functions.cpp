@@ -40,4 +40,12 @@ const FunctionSpec* FunctionRegistry::Find(std::string_view name) const {
   return it == functions_.end() ? nullptr : &it->second;
 }
 
+FunctionRegistry FunctionRegistry::PureOnly() const {
+  FunctionRegistry pure;
+  for (const auto& [name, spec] : functions_) {
+    if (spec.pure) pure.functions_.emplace(name, spec);
+  }
+  return pure;
+}
+
 }  // namespace varn::expr

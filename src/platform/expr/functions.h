@@ -56,6 +56,9 @@ class FunctionRegistry {
   void Register(std::string_view name, FunctionSpec spec);
   /// The registered function, or nullptr. Built-ins are not listed here.
   const FunctionSpec* Find(std::string_view name) const;
+  /// A registry of the `pure` functions alone: for texts an operator types,
+  /// which may compute with the application's functions but never act.
+  FunctionRegistry PureOnly() const;
 
  private:
   std::unordered_map<std::string, FunctionSpec> functions_;

@@ -44,6 +44,13 @@ ByteFile ByteFile::Create(std::string_view dos_name) {
   return ByteFile(fd, error, std::move(path));
 }
 
+ByteFile ByteFile::CreateNew(std::string_view dos_name) {
+  std::string path = ResolveDosPath(dos_name);
+  int fd = path.empty() ? -1 : ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  int error = fd >= 0 ? 0 : (path.empty() ? ENOENT : errno);
+  return ByteFile(fd, error, std::move(path));
+}
+
 std::string ByteFile::Read(size_t count) {
   std::string data(count, '\0');
   size_t done = 0;

@@ -32,6 +32,9 @@ class ByteFile {
   /// Creates a file, or empties an existing one, open for reading and writing.
   /// A new file gets the name as written (after the DOS rewrite).
   static ByteFile Create(std::string_view dos_name);
+  /// Creates a file that must not exist yet (EEXIST otherwise), so two
+  /// stations making the same name cannot both think they made it.
+  static ByteFile CreateNew(std::string_view dos_name);
 
   bool is_open() const { return fd_ >= 0; }
   /// Host error number of the last operation; 0 when it succeeded.

@@ -44,6 +44,12 @@ std::string FileStatus::TimeText() const {
   return buf;
 }
 
+std::optional<FileIdentity> IdentityOf(std::string_view dos_name) {
+  struct stat st {};
+  if (stat(ResolveDosPath(dos_name).c_str(), &st) != 0) return std::nullopt;
+  return FileIdentity{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
+}
+
 std::optional<FileStatus> StatHostPath(const std::string& host_path) {
   struct stat st;
   if (host_path.empty() || ::stat(host_path.c_str(), &st) != 0) return std::nullopt;
@@ -79,6 +85,14 @@ std::error_code EraseFile(std::string_view dos_name) {
   struct stat st;
   if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return Errno(EISDIR);
   if (::unlink(path.c_str()) != 0) return Errno(errno);
+  return {};
+}
+
+std::error_code CreateNewFile(std::string_view dos_name) {
+  const int fd =
+      ::open(ResolveDosPath(dos_name).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) return Errno(errno);
+  ::close(fd);
   return {};
 }
 

@@ -33,6 +33,16 @@ std::optional<FileStatus> StatFile(std::string_view dos_name);
 /// The same for a host path that is already resolved (no lookup).
 std::optional<FileStatus> StatHostPath(const std::string& host_path);
 
+/// Which file a name reaches: device and inode, after links are followed.
+/// Two names reach the same file exactly when their identities are equal.
+struct FileIdentity {
+  uint64_t device = 0;
+  uint64_t inode = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+/// nullopt when nothing has that name.
+std::optional<FileIdentity> IdentityOf(std::string_view dos_name);
+
 /// True when a file (not a directory) has that name.
 bool FileExists(std::string_view dos_name);
 /// Size in bytes of a file; -1 when there is no such file (or it is a directory).
@@ -41,6 +51,10 @@ int64_t FileSize(std::string_view dos_name);
 int32_t FileDate(std::string_view dos_name);
 /// True when the name is an existing directory. A trailing separator is fine.
 bool IsDirectory(std::string_view dos_name);
+
+/// Creates an empty file that must not exist yet (EEXIST otherwise): the
+/// way to claim a name no one else is using at the same moment.
+std::error_code CreateNewFile(std::string_view dos_name);
 
 /// Deletes a file. Directories are refused (EISDIR).
 std::error_code EraseFile(std::string_view dos_name);

@@ -11,6 +11,7 @@
 #include <random>
 
 #include "platform/sys/error.h"
+#include "platform/sys/write_point.h"
 
 namespace varn::table {
 
@@ -52,15 +53,10 @@ void RemoveStaleTemporaries(const std::string& target) {
   }
 }
 
+// Through the engine's write points, so a test can make a save fail as a
+// full disk would.
 void WriteAll(int fd, std::string_view data, const std::string& target) {
-  while (!data.empty()) {
-    const ssize_t n = write(fd, data.data(), data.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      Fail(target, errno);
-    }
-    data.remove_prefix(static_cast<size_t>(n));
-  }
+  if (const int err = sys::PwriteAll(fd, data.data(), data.size(), 0); err != 0) Fail(target, err);
 }
 
 }  // namespace
@@ -78,13 +74,13 @@ void ReplaceWholeFile(const std::string& target, std::string_view data) {
     WriteAll(fd, data, target);
     // On disk before the rename makes it the file, so a crash cannot leave
     // an empty file under the target's name.
-    if (fsync(fd) != 0) Fail(target, errno);
+    if (const int err = sys::SyncFd(fd); err != 0) Fail(target, err);
     if (close(fd) != 0) {
       fd = -1;
       Fail(target, errno);
     }
     fd = -1;
-    if (rename(temp.c_str(), target.c_str()) != 0) Fail(target, errno);
+    if (const int err = sys::RenamePath(temp, target); err != 0) Fail(target, err);
   } catch (...) {
     if (fd >= 0) close(fd);
     unlink(temp.c_str());

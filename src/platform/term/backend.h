@@ -31,6 +31,14 @@ class ConsoleBackend {
   /// it again and repaint.
   virtual void Suspend() {}
   virtual void Resume(Screen& screen) { screen.MarkAllDirty(); }
+  /// Between Suspend and Resume: shows `prompt` on a new line of the plain
+  /// terminal, under what the command wrote, and waits up to `seconds` for
+  /// any key. Returns the key, or key::kNone on time-out. A backend without
+  /// a terminal of its own just waits for a key.
+  virtual int PauseOutside(const char* prompt, double seconds) {
+    (void)prompt;
+    return ReadKey(seconds);
+  }
   /// Starts turning mouse activity into keys in the type-ahead. Returns
   /// false when the terminal has no mouse; the program then works from the
   /// keyboard alone.

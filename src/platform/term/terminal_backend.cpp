@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <langinfo.h>
+#include <poll.h>
 #include <signal.h>
 #include <termios.h>
 #include <unistd.h>
@@ -347,6 +348,34 @@ void TerminalBackend::Resume(Screen& screen) {
   shadow_.Invalidate();
   screen.MarkAllDirty();
   Present(screen);
+}
+
+int TerminalBackend::PauseOutside(const char* prompt, double seconds) {
+  if (!suspended_) return ReadKey(seconds);
+  // The command's output is still on the plain terminal: ask below it, in
+  // the terminal's own mode, without going back to full-screen first.
+  WriteTty("\r\n");
+  WriteTty(prompt);
+  termios saved{};
+  const bool tty = tcgetattr(kTtyIn, &saved) == 0;
+  if (tty) {
+    termios raw = saved;
+    raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+    raw.c_cc[VMIN] = 0;
+    raw.c_cc[VTIME] = 0;
+    tcsetattr(kTtyIn, TCSANOW, &raw);
+  }
+  int key = key::kNone;
+  pollfd in{kTtyIn, POLLIN, 0};
+  const int wait_ms = seconds > 0 ? static_cast<int>(seconds * 1000) : -1;
+  if (poll(&in, 1, wait_ms) > 0) {
+    unsigned char bytes[64];
+    // One key may be several bytes (an arrow): take them all.
+    const ssize_t n = read(kTtyIn, bytes, sizeof bytes);
+    if (n > 0) key = bytes[0] == 0 ? 1 : bytes[0];
+  }
+  if (tty) tcsetattr(kTtyIn, TCSANOW, &saved);
+  return key;
 }
 
 void TerminalBackend::SetTracking(bool on) {

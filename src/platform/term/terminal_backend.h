@@ -77,6 +77,7 @@ class TerminalBackend : public ConsoleBackend {
   double Now() override;
   void Suspend() override;
   void Resume(Screen& screen) override;
+  int PauseOutside(const char* prompt, double seconds) override;
   /// True when the terminal reports the mouse (its description names a mouse
   /// sequence) and VARNMEM_MOUSE does not forbid it; motion tracking is then on.
   bool MouseOn() override;

@@ -1,0 +1,173 @@
+// Times standard labels, folder labels and the sample form letter over the
+// generated member table, as an operator runs them: the dialogs answered
+// headless, the real run with its screen, progress and keyboard poll, the
+// output written to a file in $TMPDIR.
+//
+//   label_bench [rows] [data directory]
+//
+// Uses the table of report_bench (bench/data/report_<rows>/, built when
+// missing). Reports, in one run: a plain pass over the table in member
+// order, each output with its ratio to the plain pass, a copy of the
+// finished letter file to a new file (the floor of writing those bytes),
+// and the peak memory of the process.
+#include <time.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/labels/labels.h"
+#include "app/labels/letters.h"
+#include "app/reports/report_kit.h"
+#include "app/shell/session.h"
+#include "app/shell/settings.h"
+#include "member_generator.h"
+#include "platform/sys/clock.h"
+#include "platform/term/headless_backend.h"
+#include "platform/term/keys.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+namespace key = varn::term::key;
+
+double CpuSeconds() {
+  timespec ts;
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+  return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+}
+
+long PeakMb() {
+  FILE* f = std::fopen("/proc/self/status", "r");
+  if (!f) return -1;
+  char line[256];
+  long kb = -1;
+  while (std::fgets(line, sizeof line, f)) {
+    if (std::strncmp(line, "VmHWM:", 6) == 0) kb = std::atol(line + 6);
+  }
+  std::fclose(f);
+  return kb < 0 ? -1 : kb / 1024;
+}
+
+struct Timer {
+  Clock::time_point wall = Clock::now();
+  double cpu = CpuSeconds();
+  double Report(const char* what) const {
+    const double wall_s = std::chrono::duration<double>(Clock::now() - wall).count();
+    std::printf("%-44s %7.3f s   cpu %7.3f s\n", what, wall_s, CpuSeconds() - cpu);
+    std::fflush(stdout);
+    return wall_s;
+  }
+};
+
+const std::vector<std::string> kIndexFiles = {"MEMBERS",  "MEMBNAME", "MEMB1ST",
+                                              "MEMBPHON", "MEMBZIP",  "MEMBGRP"};
+
+void FileAnswer(varn::term::HeadlessBackend& keys, const std::string& file) {
+  keys.AddKeys({'N', key::kCtrlY});
+  keys.AddText(file);
+  keys.AddKey(key::kEnter);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const uint32_t rows = argc > 1 ? static_cast<uint32_t>(std::stoul(argv[1])) : 1000000;
+  const std::string dir = argc > 2 && argv[2][0]
+                              ? argv[2]
+                              : std::string(VARN_BENCH_DATA) + "/report_" + std::to_string(rows);
+  const char* tmp = std::getenv("TMPDIR");
+  const std::string tmpdir = tmp != nullptr && *tmp ? tmp : "/tmp";
+  const std::string out = tmpdir + "/LABBENCH.TXT";
+  const std::string letters = tmpdir + "/labbench_letters/";
+  std::filesystem::create_directories(dir);
+  std::filesystem::remove_all(letters);
+  std::filesystem::create_directories(letters);
+  std::filesystem::current_path(dir);
+
+  auto backend = std::make_unique<varn::term::HeadlessBackend>();
+  varn::term::HeadlessBackend& keys = *backend;
+  varn::app::Session s(std::move(backend), std::make_unique<varn::sys::SystemClock>());
+  varn::app::SetDefaultSettings(s);
+  varn::app::COLORSET(s, false);
+  s.SetText("XSTRING", varn::app::kRefusedEndings);
+  s.SetText("XPSTRING", "");
+  s.SetText("D_LETLOC", letters);
+  s.SetText("THEUSER", "BENCH");
+  varn::table::WorkAreas& areas = s.areas();
+  if (!std::filesystem::exists("MEMBERS.DBF") || !std::filesystem::exists("MEMBGRP.NTX")) {
+    Timer timer;
+    varn::bench::WriteMemberTable("MEMBERS.DBF", rows, s.Today());
+    areas.Select(1);
+    areas.Use("MEMBERS", varn::table::OpenOptions{});
+    areas.BuildIndexes(kIndexFiles, {"MEMBER", "NAME", "FIRSTNAME",
+                                     "RIGHT(space(4)+RTRIM(PHONE1),4)", "ZIP", "GROUP"});
+    areas.CloseAll();
+    timer.Report("generated table and six indexes");
+  }
+
+  areas.Select(1);
+  areas.Use("MEMBERS", varn::table::OpenOptions{});
+  areas.OpenIndexes(kIndexFiles);
+  std::printf("rows: %u\n", areas.Current().RecCount());
+  double plain = 0;
+  {
+    Timer timer;
+    varn::table::WorkArea& t = areas.Current();
+    t.SetOrder(1);
+    size_t bytes = 0;
+    for (t.GoTop(); !t.Eof(); t.Skip(1)) bytes += t.Raw(1).size();
+    plain = timer.Report("plain pass in member order");
+    if (bytes == 0) std::printf("(no records)\n");
+  }
+  areas.CloseAll();
+
+  auto run = [&](const char* what, void (*report)(varn::app::Session&)) {
+    std::remove(out.c_str());
+    keys.AddKeys({key::kEnter, 'N', 'N', 'N', key::kEnter});  // member order, 1 copy
+    FileAnswer(keys, out);
+    Timer timer;
+    report(s);
+    const double wall = timer.Report(what);
+    std::printf("  ratio to the plain pass: %.2f (target at most 4), file %ju bytes\n",
+                wall / plain, std::uintmax_t(std::filesystem::file_size(out)));
+  };
+  run("standard labels to a file", varn::app::LABELS);
+  run("folder labels to a file", varn::app::FLABELS);
+
+  {
+    // The sample letter (written by the letter list when no letter is
+    // there), for all members, in member order, to a file.
+    std::remove(out.c_str());
+    keys.AddKeys({key::kCtrlY, key::kEnter, key::kEnter});
+    keys.AddKeys({key::kEnter, 'N', 'N', 'N', key::kEnter});
+    FileAnswer(keys, out);
+    std::string name;
+    areas.Select(1);
+    areas.Use("MEMBERS", varn::table::OpenOptions{});
+    areas.OpenIndexes(kIndexFiles);
+    Timer timer;
+    varn::app::PRNLETT(s, &name);
+    const double wall = timer.Report("sample letter, all members, to a file");
+    areas.CloseAll();
+    const auto size = std::filesystem::file_size(out);
+    std::printf("  ratio to the plain pass: %.2f (target at most 4), file %ju bytes\n",
+                wall / plain, std::uintmax_t(size));
+    const std::string copy = out + ".copy";
+    Timer copy_timer;
+    std::filesystem::copy_file(out, copy, std::filesystem::copy_options::overwrite_existing);
+    const double copy_wall = copy_timer.Report("copying the letter file to a new file");
+    std::printf("  letters / copy: %.2f (target within 2 where output sets the pace)\n",
+                wall / copy_wall);
+    std::remove(copy.c_str());
+  }
+  std::remove(out.c_str());
+  std::filesystem::remove_all(letters);
+  std::printf("peak memory: %ld MB\n", PeakMb());
+  return 0;
+}

@@ -1,0 +1,178 @@
+// Times the ageing report and the receipts statements over the generated
+// member table, as an operator runs them: the dialog answered headless, the
+// run with its glass and keyboard poll, the output written to a file.
+//
+//   member_report_bench [rows] [data directory]
+//
+// Builds the member table with its six indexes and the payments table with
+// both of its indexes when missing (bench/data/report_<rows>/ by default,
+// shared with report_bench), then reports for each report a plain pass over
+// the same records (for statements each member's payments too) without
+// formatting or output, the report itself and the ratio, and the peak
+// private memory (anonymous pages, not the mapped table files).
+#include <time.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/reports/ageing.h"
+#include "app/reports/receipts_statements.h"
+#include "app/shell/session.h"
+#include "app/shell/settings.h"
+#include "member_generator.h"
+#include "payment_generator.h"
+#include "platform/sys/clock.h"
+#include "platform/term/headless_backend.h"
+#include "platform/term/keys.h"
+#include "process_memory.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+namespace key = varn::term::key;
+
+double CpuSeconds() {
+  timespec ts;
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+  return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+}
+
+struct Timer {
+  Clock::time_point wall = Clock::now();
+  double cpu = CpuSeconds();
+  double Report(const char* what) const {
+    const double wall_s = std::chrono::duration<double>(Clock::now() - wall).count();
+    std::printf("%-44s %7.3f s   cpu %7.3f s\n", what, wall_s, CpuSeconds() - cpu);
+    std::fflush(stdout);
+    return wall_s;
+  }
+};
+
+const std::vector<std::string> kIndexFiles = {"MEMBERS",  "MEMBNAME", "MEMB1ST",
+                                              "MEMBPHON", "MEMBZIP",  "MEMBGRP"};
+
+std::unique_ptr<varn::app::Session> NewSession(varn::term::HeadlessBackend** keys) {
+  auto backend = std::make_unique<varn::term::HeadlessBackend>();
+  *keys = backend.get();
+  auto session = std::make_unique<varn::app::Session>(std::move(backend),
+                                                      std::make_unique<varn::sys::SystemClock>());
+  varn::app::SetDefaultSettings(*session);
+  varn::app::COLORSET(*session, false);
+  session->SetText("XSTRING", "EXE,COM,BAT,DBF,DBT,OVL,CFG,OBJ,LIB,CLP,PRG,LNK");
+  session->SetText("XPSTRING", "");
+  return session;
+}
+
+void AnswerFile(varn::term::HeadlessBackend& keys, const std::string& file) {
+  keys.AddKeys({'N', key::kCtrlY});
+  keys.AddText(file);
+  keys.AddKey(key::kEnter);
+  if (std::filesystem::exists(file)) keys.AddKey('Y');
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const uint32_t rows = argc > 1 ? static_cast<uint32_t>(std::stoul(argv[1])) : 1000000;
+  const std::string dir = argc > 2 && argv[2][0]
+                              ? argv[2]
+                              : std::string(VARN_BENCH_DATA) + "/report_" + std::to_string(rows);
+  const char* tmp = std::getenv("TMPDIR");
+  const std::string out = std::string(tmp != nullptr && *tmp ? tmp : "/tmp") + "/MEMBENCH.TXT";
+  std::filesystem::create_directories(dir);
+  std::filesystem::current_path(dir);
+
+  varn::term::HeadlessBackend* keys = nullptr;
+  auto session = NewSession(&keys);
+  varn::app::Session& s = *session;
+  varn::table::WorkAreas& areas = s.areas();
+  if (!std::filesystem::exists("MEMBERS.DBF") || !std::filesystem::exists("MEMBGRP.NTX")) {
+    Timer timer;
+    varn::bench::WriteMemberTable("MEMBERS.DBF", rows, s.Today());
+    areas.Select(1);
+    areas.Use("MEMBERS", varn::table::OpenOptions{});
+    areas.BuildIndexes(kIndexFiles, {"MEMBER", "NAME", "FIRSTNAME",
+                                     "RIGHT(space(4)+RTRIM(PHONE1),4)", "ZIP", "GROUP"});
+    areas.CloseAll();
+    timer.Report("generated members and six indexes");
+  }
+  if (!std::filesystem::exists("PAYMENTS.DBF") || !std::filesystem::exists("PAYMEMB.NTX")) {
+    Timer timer;
+    const uint32_t n = varn::bench::WritePaymentTable("PAYMENTS.DBF", rows, s.Today());
+    areas.Select(3);
+    areas.Use("PAYMENTS", varn::table::OpenOptions{});
+    areas.BuildIndexes({"PAYMENTS", "PAYMEMB"}, {"PAYMENT", "MEMBER"});
+    areas.CloseAll();
+    std::printf("payments: %u\n", n);
+    timer.Report("generated payments and two indexes");
+  }
+
+  varn::bench::PrivatePeak peak;
+  areas.Select(3);
+  areas.Use("PAYMENTS", varn::table::OpenOptions{});
+  areas.OpenIndexes({"PAYMENTS", "PAYMEMB"});
+  areas.Current().SetOrder(2);
+  areas.Select(1);
+  areas.Use("MEMBERS", varn::table::OpenOptions{});
+  areas.OpenIndexes(kIndexFiles);
+  std::printf("rows: %u\n", areas.Current().RecCount());
+  double plain = 0, plain_payments = 0;
+  {
+    Timer timer;
+    varn::table::WorkArea& t = areas.Current();
+    t.SetOrder(1);
+    size_t bytes = 0;
+    for (t.GoTop(); !t.Eof(); t.Skip(1)) bytes += t.Raw(1).size();
+    plain = timer.Report("plain pass in member order");
+    if (bytes == 0) std::printf("(no records)\n");
+  }
+  {
+    Timer timer;
+    varn::table::WorkArea& t = *areas.Area(1);
+    varn::table::WorkArea& p = *areas.Area(3);
+    const int member = t.FieldIndex("MEMBER"), pay_member = p.FieldIndex("MEMBER");
+    size_t payments = 0;
+    for (t.GoTop(); !t.Eof(); t.Skip(1)) {
+      const std::string_view number = t.Raw(member);
+      if (!p.Seek(number)) continue;
+      for (; !p.Eof() && p.Raw(pay_member) == number; p.Skip(1)) ++payments;
+    }
+    plain_payments = timer.Report("plain pass with each member's payments");
+    std::printf("  payments walked: %zu\n", payments);
+  }
+  areas.CloseAll();
+  std::printf("  peak private memory of the plain passes: %ld MB\n", peak.Restart());
+
+  {
+    // Member order, no filters, All Members, the page length kept, to a file.
+    keys->AddKeys({key::kEnter, 'N', 'N', 'N', key::kEnter, key::kEnter});
+    AnswerFile(*keys, out);
+    Timer timer;
+    varn::app::AGEING(s);
+    const double wall = timer.Report("ageing report to a file");
+    std::printf("  ratio to the plain pass: %.2f (target at most 4)\n", wall / plain);
+    std::printf("  file: %ju bytes\n", std::uintmax_t(std::filesystem::file_size(out)));
+    std::printf("  peak private memory: %ld MB\n", peak.Restart());
+  }
+  {
+    // The period kept, member order, no filters, All Members, one copy.
+    keys->AddKeys({key::kEnter, key::kEnter, key::kEnter, 'N', 'N', 'N', key::kEnter});
+    AnswerFile(*keys, out);
+    Timer timer;
+    varn::app::RECSTMTS(s);
+    const double wall = timer.Report("receipts statements to a file");
+    std::printf("  ratio to the plain pass with payments: %.2f (target at most 4)\n",
+                wall / plain_payments);
+    std::printf("  file: %ju bytes\n", std::uintmax_t(std::filesystem::file_size(out)));
+    std::printf("  peak private memory: %ld MB\n", peak.Restart());
+  }
+  std::remove(out.c_str());
+  std::printf("peak resident memory, mapped tables included: %ld MB\n",
+              varn::bench::StatusKb("VmHWM:") / 1024);
+  return 0;
+}

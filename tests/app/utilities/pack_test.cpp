@@ -1,0 +1,159 @@
+// PACK and ZAP: survivors in order with their memos, every index of the
+// table current, nothing written on N, nothing done while another station
+// holds the table.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "app/data/open.h"
+#include "app/data/table_layouts.h"
+#include "app/utilities/tools.h"
+#include "app/utilities/util_fixture.h"
+
+namespace varn::app::testing {
+namespace {
+
+namespace key = term::key;
+
+class PackTest : public UtilTest {
+ protected:
+  void Club() {
+    MakeTable("CLUB", {{"NAME", 'C', 10, 0}, {"NOTES", 'M', 10, 0}},
+              {{{"EVE", "note of eve"}},
+               {{"BOB", "note of bob"}, true},
+               {{"AMY", ""}},
+               {{"DAN", std::string(700, 'd')}, true},
+               {{"CAT", "note of cat"}}},
+              "NAME");
+  }
+  void Pack(const std::string& table, char answer) {
+    keys().AddText(table);
+    keys().AddKeys({key::kEnter, answer});
+    FPACK(s(), false);
+  }
+  /// Every record number 1..count once in the index's keys.
+  static bool ListsEachOnce(const std::string& keys_text, uint32_t count) {
+    std::istringstream in(keys_text);
+    std::string line;
+    std::multiset<uint32_t> recnos;
+    std::getline(in, line);  // EXPR
+    while (std::getline(in, line)) recnos.insert(std::stoul(line.substr(line.rfind('\t') + 1)));
+    if (recnos.size() != count) return false;
+    uint32_t expect = 1;
+    for (uint32_t n : recnos) {
+      if (n != expect++) return false;
+    }
+    return true;
+  }
+};
+
+TEST_F(PackTest, PackKeepsTheUnmarkedInOrderWithTheirNotesAndIndex) {
+  Club();
+  const std::string files = Files();
+  std::string marker;
+  OnKey(900, [&] { marker = Cells(2, 21, 5) + "|" + Cells(13, 30, 9) + "|" + Cells(14, 3, 60); });
+  keys().AddText("CLUB");
+  keys().AddKeys({key::kEnter, 900, 'Y'});
+  FPACK(s(), false);
+  EXPECT_EQ(marker, "PACK!|PACK CLUB| Are you sure you want to PACK (remove deleted records) ?  N");
+  EXPECT_EQ(Dbf("CLUB.DBF"), " EVE|note of eve\n AMY|None\n CAT|note of cat\n");
+  EXPECT_EQ(NtxKeys("CLUB.NTX"), "EXPR NAME\nAMY       \t2\nCAT       \t3\nEVE       \t1\n");
+  EXPECT_EQ(Files(), files);
+}
+
+TEST_F(PackTest, PackOfMembersKeepsAllSixIndexesCurrent) {
+  s().areas().Select(1);
+  ASSERT_TRUE(USE_NET(s(), "MEMBERS"));
+  s().areas().OpenIndexes(
+      {"MEMBERS.NTX", "MEMBNAME.NTX", "MEMB1ST.NTX", "MEMBPHON.NTX", "MEMBZIP.NTX", "MEMBGRP.NTX"});
+  table::WorkArea& m = s().areas().Current();
+  const char* names[] = {"ZED", "YVES", "XAVIER", "WANDA", "VIC", "UMA"};
+  for (int i = 0; i < 6; ++i) {
+    m.AppendBlank();
+    m.PutString(0, "N" + std::to_string(i));
+    m.PutString(1, names[i]);
+    m.PutString(8, "555-010" + std::to_string(i));
+    if (i % 2 == 1) m.Delete();
+    m.Unlock();
+  }
+  const uint32_t before = m.RecCount();
+  s().areas().CloseAll();
+  Pack("MEMBERS", 'Y');
+  const std::string rows = Dbf("MEMBERS.DBF");
+  EXPECT_EQ(rows.find("\n*"), std::string::npos) << rows;
+  const uint32_t after = static_cast<uint32_t>(std::count(rows.begin(), rows.end(), '\n'));
+  EXPECT_EQ(after, before - 3);
+  for (const IndexFile& f : IndexGroups()[0].files) {
+    const std::string listed = NtxKeys(f.file);
+    EXPECT_TRUE(ListsEachOnce(listed, after)) << f.file << "\n" << listed;
+  }
+}
+
+TEST_F(PackTest, AnsweredNoNothingIsOpenedForWriting) {
+  Club();
+  const std::string dbf = Slurp("CLUB.DBF"), dbt = Slurp("CLUB.DBT"), ntx = Slurp("CLUB.NTX");
+  Pack("CLUB", 'N');
+  keys().AddText("CLUB");
+  keys().AddKeys({key::kEnter, 'N'});
+  FPACK(s(), true);
+  EXPECT_EQ(Slurp("CLUB.DBF"), dbf);
+  EXPECT_EQ(Slurp("CLUB.DBT"), dbt);
+  EXPECT_EQ(Slurp("CLUB.NTX"), ntx);
+}
+
+TEST_F(PackTest, ZapEmptiesTableAndIndex) {
+  Club();
+  std::string marker;
+  OnKey(900, [&] { marker = Cells(2, 21, 4) + "|" + Cells(14, 3, 67); });
+  keys().AddText("CLUB");
+  keys().AddKeys({key::kEnter, 900, 'Y'});
+  FPACK(s(), true);
+  EXPECT_EQ(marker, "ZAP!| Are you sure you want to ZAP (remove all records permanantly) ?  N");
+  EXPECT_EQ(Dbf("CLUB.DBF"), "");
+  EXPECT_EQ(NtxKeys("CLUB.NTX"), "EXPR NAME\n");
+}
+
+TEST_F(PackTest, AnotherProcessHoldingTheTableStopsThePack) {
+  Club();
+  const std::string dbf = Slurp("CLUB.DBF");
+  int up[2], down[2];
+  ASSERT_EQ(pipe(up), 0);
+  ASSERT_EQ(pipe(down), 0);
+  const pid_t child = fork();
+  if (child == 0) {
+    close(up[0]);
+    close(down[1]);
+    bool net = false;
+    auto held = table::WorkArea::Open(Path("CLUB"), table::OpenOptions{}, 0, &net);
+    const char ok = held ? 'y' : 'n';
+    if (write(up[1], &ok, 1) != 1) _exit(1);
+    char c;
+    while (read(down[0], &c, 1) > 0) {
+    }
+    _exit(0);
+  }
+  close(up[1]);
+  close(down[0]);
+  char ok = 'n';
+  ASSERT_EQ(read(up[0], &ok, 1), 1);
+  ASSERT_EQ(ok, 'y');
+  std::string message;
+  OnKey(900, [&] { message = Row(24); });
+  keys().AddText("CLUB");
+  keys().AddKeys({key::kEnter, 'Y'});
+  for (int i = 0; i < 3; ++i) keys().AddTimeOut();  // the count-down's three attempts
+  keys().AddKey(900);
+  FPACK(s(), false);
+  close(down[1]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_EQ(message, "Someone using DATABASE: CLUB EXCLUSIVELY!!!");
+  EXPECT_EQ(Slurp("CLUB.DBF"), dbf);
+}
+
+}  // namespace
+}  // namespace varn::app::testing
