@@ -58,6 +58,9 @@ void BKDOOR(Session& s, int entry, const term::SavedRegion& first_screen) {
     case 2:
       BROWSEIT(s);
       break;
+    case 3:
+      FCOPY2(s);
+      break;
     case 4:
       FMAKEDB(s);
       break;

@@ -19,6 +19,9 @@ int DBFUNCT(Session& s, int mode, int column);
 /// marked ones).
 void FDELETE(Session& s, bool recall = false);
 inline void FRECALL(Session& s) { FDELETE(s, true); }
+/// Copies records of a table to a table, an SDF or DELIMITED file, or its
+/// structure to an empty table.
+void FCOPY2(Session& s);
 
 /// The field-name banner of the selected table.
 void FieldBanner(Session& s);

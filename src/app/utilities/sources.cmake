@@ -1,6 +1,7 @@
 target_sources(varn_app PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/browse_tool.cpp
   ${CMAKE_CURRENT_LIST_DIR}/carry_records.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/copy_tool.cpp
   ${CMAKE_CURRENT_LIST_DIR}/file_commands.cpp
   ${CMAKE_CURRENT_LIST_DIR}/fmakedb.cpp
   ${CMAKE_CURRENT_LIST_DIR}/misc.cpp
