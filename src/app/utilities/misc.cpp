@@ -55,6 +55,9 @@ void DrawMenu(Session& s) {
 void BKDOOR(Session& s, int entry, const term::SavedRegion& first_screen) {
   VARN_PROC(s, "BKDOOR");
   switch (entry) {
+    case 1:
+      FAPPEND(s);
+      break;
     case 2:
       BROWSEIT(s);
       break;

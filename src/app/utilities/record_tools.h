@@ -22,6 +22,8 @@ inline void FRECALL(Session& s) { FDELETE(s, true); }
 /// Copies records of a table to a table, an SDF or DELIMITED file, or its
 /// structure to an empty table.
 void FCOPY2(Session& s);
+/// Appends the records of a table, an SDF or a DELIMITED file to a table.
+void FAPPEND(Session& s);
 
 /// The field-name banner of the selected table.
 void FieldBanner(Session& s);

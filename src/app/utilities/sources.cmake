@@ -1,4 +1,5 @@
 target_sources(varn_app PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/append_tool.cpp
   ${CMAKE_CURRENT_LIST_DIR}/browse_tool.cpp
   ${CMAKE_CURRENT_LIST_DIR}/carry_records.cpp
   ${CMAKE_CURRENT_LIST_DIR}/copy_tool.cpp
