@@ -54,6 +54,8 @@ const NumVar OPT{"OPT"};
 const FlagVar CC_HELP{"CC_HELP"};
 const TextVar THEDB{"THEDB"};
 const TextVar PD_NAME{"PD_NAME"};
+const TextVar XSTRING{"XSTRING"};
+const TextVar XPSTRING{"XPSTRING"};
 
 const TextVar& PD_n(int i) {
   static const std::array<TextVar, 16> codes = {

@@ -134,6 +134,9 @@ extern const TextVar THEDB;
 extern const TextVar PD_NAME;
 /// REQUIRES: 1 <= i <= 16.
 const TextVar& PD_n(int i);
+/// The report menu's refused file-name endings, and the printer set-up
+/// codes collected for the start of the next report.
+extern const TextVar XSTRING, XPSTRING;
 
 }  // namespace var
 

@@ -20,7 +20,7 @@ bool Blank(std::string_view text) { return text.find_first_not_of(' ') == std::s
 MemberInfo ReadMember(const table::WorkArea& a) {
   MemberInfo m;
   if (a.Eof()) return m;
-  const MemberFields f(a, Need::kPresent);
+  const MemberFields f = MemberFieldsOf(a, Need::kPresent);
   m.member = f.member(a);
   m.name = f.name(a);
   m.firstname = f.firstname(a);

@@ -1,5 +1,7 @@
 #include "app/data/record_fields.h"
 
+#include <optional>
+
 #include "platform/sys/error.h"
 
 namespace varn::app {
@@ -82,6 +84,22 @@ MemberFields::MemberFields(const table::WorkArea& t, Need need)
       comment(t, "COMMENT", need),
       pmethod(t, "PMETHOD", need),
       active(t, "ACTIVE", need) {}
+
+MemberFields MemberFieldsOf(const table::WorkArea& t, Need need) {
+  struct Cached {
+    uint64_t serial = 0;
+    Need need = Need::kPresent;
+    std::optional<MemberFields> fields;
+  };
+  thread_local Cached cached;
+  if (!cached.fields || cached.serial != t.open_serial() || cached.need != need) {
+    cached.fields.reset();
+    cached.fields.emplace(t, need);
+    cached.serial = t.open_serial();
+    cached.need = need;
+  }
+  return *cached.fields;
+}
 
 PaymentFields::PaymentFields(const table::WorkArea& t, Need need)
     : payment(t, "PAYMENT", need),

@@ -87,6 +87,9 @@ struct MemberFields {
   NumField pmethod;
   FlagField active;
 };
+/// The member handles of `t`, resolved once per open of the table: the
+/// printouts read a member per record and need not look the names up again.
+MemberFields MemberFieldsOf(const table::WorkArea& t, Need need = Need::kPresent);
 
 /// PAYMENTS.DBF.
 struct PaymentFields {

@@ -7,6 +7,7 @@
 
 #include "app/base/area_names.h"
 #include "app/billing/print_blocks.h"
+#include "app/data/record_fields.h"
 #include "app/reports/report_kit.h"
 #include "platform/expr/picture.h"
 #include "platform/sys/date.h"
@@ -177,10 +178,8 @@ void MEMEXPD1(Session& s) {
       job.At(0, 89, Amount(m.payhist));
       job.At(0, 102, Method(m));
       job.At(0, 107, sys::ToMdy(m.date));
-      const int customer = t.FieldIndex("CUSTOMER");
-      job.At(
-          0, 116,
-          expr::Transform(expr::Value::Number(customer < 0 ? 0 : t.GetNumber(customer)), "999999"));
+      const NumField customer = MemberFieldsOf(t).customer;
+      job.At(0, 116, expr::Transform(expr::Value::Number(customer(t)), "999999"));
       job.At(0, 126, YesNoText(m.active));
       job.At(1, 14, Cut(m.address1, 30));
       job.At(0, 45, Cut(m.phone2, 14));
@@ -222,13 +221,13 @@ void MEMEXPD2(Session& s) {
     };
     b.record = [](ReportJob& job, const table::WorkArea& t) {
       const MemberInfo m = ReadMember(t);
-      const int comment = t.FieldIndex("COMMENT");
+      const TextField comment = MemberFieldsOf(t).comment;
       job.At(1, 1, Cut(m.member, 12));
       job.At(0, 14, Cut(m.name, 30));
       job.At(0, 45, Cut(m.phone1, 14));
       job.At(0, 60, Cut(m.group, 8));
       job.At(0, 70, YesNoText(m.active));
-      if (comment >= 0) job.At(0, 76, Cut(t.GetString(comment), 50));
+      if (comment.found()) job.At(0, 76, Cut(comment(t), 50));
       const bool first = !Blank(m.firstname);
       job.At(1, 14, first ? m.firstname : City(m));
       job.At(0, 45, Cut(m.phone2, 14));

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/base/area_names.h"
+#include "app/base/globals.h"
 #include "app/base/message_row.h"
 #include "app/billing/print_blocks.h"
 #include "app/data/open.h"
@@ -97,7 +98,7 @@ void ShowCurrentPrinter(Session& s) {
   s.UseColour("CYAN");
   s.con().Say(20, 5, "Current printer is set to:");
   s.UseColour("WBLINK");
-  s.con().Say(21, 5, PAD(s.Text("PD_NAME"), 30));
+  s.con().Say(21, 5, PAD(var::PD_NAME(s), 30));
 }
 
 // Sends a code to whatever printer is chosen now; the tone sounds either way.
@@ -105,8 +106,8 @@ void SendCode(Session& s, const SetupEntry& e) {
   const std::optional<std::string> bytes = PrinterCodeBytes(s.Text("PD_" + std::to_string(e.code)));
   if (bytes) {
     s.out().printer().Text(*bytes);
-    if (e.xp == Xp::kAppend) s.SetText("XPSTRING", s.Text("XPSTRING") + *bytes);
-    if (e.xp == Xp::kReplace) s.SetText("XPSTRING", *bytes);
+    if (e.xp == Xp::kAppend) var::XPSTRING.Set(s, var::XPSTRING(s) + *bytes);
+    if (e.xp == Xp::kReplace) var::XPSTRING.Set(s, *bytes);
   }
   TTONE(s, 500, 1);
 }
@@ -134,7 +135,7 @@ int FreeArea(Session& s) {
 }
 
 void MakeActiveDriver(Session& s, table::WorkArea& t) {
-  s.SetText("PD_NAME", Trim(t.GetString(t.FieldIndex("NAME"))));
+  var::PD_NAME.Set(s, Trim(t.GetString(t.FieldIndex("NAME"))));
   for (int i = 0; i < 16; ++i) {
     const int f = t.FieldIndex(kCodeFields[i]);
     s.SetText("PD_" + std::to_string(i + 1), f < 0 ? "" : Trim(t.GetString(f)));
@@ -146,7 +147,7 @@ void DriverListHeader(Session& s) {
   s.UseColour("CYAN");
   s.con().Say(9, 5, "Current Default Printer is set to: ");
   s.UseColour("WBLINK");
-  s.con().Say(9, 40, PAD(s.Text("PD_NAME"), 30));
+  s.con().Say(9, 40, PAD(var::PD_NAME(s), 30));
 }
 
 void FEMPEDIT5(Session& s) {
@@ -320,7 +321,7 @@ void PDRIVER(Session& s) {
   s.UseColour("CYAN");
   con.Say(9, 23, "Select Option");
   con.Say(9, 37, "->");
-  if (s.Text("PD_NAME").find("NO Printer") != std::string::npos) {
+  if (var::PD_NAME(s).find("NO Printer") != std::string::npos) {
     kb.Push('C');
     kb.Push(key::kEnter);
   }

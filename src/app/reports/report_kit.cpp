@@ -115,7 +115,7 @@ const std::vector<std::string>& SortOrderNames() {
 bool ReportFileNameAllowed(Session& s, std::string_view name) {
   const std::string upper = TrimRight(UPPER(name));
   if (Trim(upper).empty()) return false;
-  std::string refused = s.Text("XSTRING");
+  std::string refused = var::XSTRING(s);
   if (refused.empty()) refused = kRefusedEndings;
   const std::string last3 = upper.substr(upper.size() > 3 ? upper.size() - 3 : 0);
   if (refused.find(last3) != std::string::npos) return false;
@@ -339,7 +339,7 @@ ReportJob::ReportJob(Session& s, const ReportOptions& options, int width) : s_(s
   printer.set_buffered(true);
   s_.out().set_console(false);
   s_.out().set_route(print::Route::kPrinter);
-  const std::string codes = s_.Text("XPSTRING");
+  const std::string codes = var::XPSTRING(s_);
   if (!codes.empty()) {
     printer.Text(codes);
     printer.SetPosition(0, 0);

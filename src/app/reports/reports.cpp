@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/base/globals.h"
 #include "app/base/message_row.h"
 #include "app/labels/labels.h"
 #include "app/labels/letters.h"
@@ -26,7 +27,7 @@ namespace varn::app {
 namespace {
 
 void PrinterSetup(Session& s) {
-  s.SetText("XPSTRING", "");
+  var::XPSTRING.Set(s, "");
   PDRIVER(s);
 }
 
@@ -108,8 +109,8 @@ void REPORTS(Session& s) {
   term::Console& con = s.con();
   LoadVars(s, DataSettingsFile(s));
   DrawMenu(s);
-  s.SetText("XSTRING", kRefusedEndings);
-  s.SetText("XPSTRING", "");
+  var::XSTRING.Set(s, kRefusedEndings);
+  var::XPSTRING.Set(s, "");
   const term::SavedRegion menu_area = con.Save(term::Rect{1, 0, 23, 30});
 
   ui::PickListOptions list;

@@ -1,5 +1,6 @@
 #include "platform/table/work_area.h"
 
+#include <atomic>
 #include <cassert>
 #include <cstdio>
 #include <cstring>
@@ -43,6 +44,8 @@ std::unique_ptr<WorkArea> WorkArea::Open(const std::string& name, const OpenOpti
   // finished before anything of the table is read.
   FinishSwap(path);
   std::unique_ptr<WorkArea> area(new WorkArea());
+  static std::atomic<uint64_t> opens{0};
+  area->open_serial_ = ++opens;
   area->dbf_ = DbfFile::Open(path, options, today, net_error);
   if (!area->dbf_) return nullptr;
   if (area->dbf_->has_memo_field()) {

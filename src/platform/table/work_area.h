@@ -234,6 +234,10 @@ class WorkArea {
   /// e.g. for a copy. Leaves the area at end of file.
   void ForEach(const std::function<void()>& visit);
 
+  /// Different for every open of a table in this process, so what a caller
+  /// looked up in a table's structure can be kept for as long as it is open.
+  uint64_t open_serial() const { return open_serial_; }
+
  private:
   WorkArea() = default;
   void Load(uint32_t n);
@@ -302,6 +306,7 @@ class WorkArea {
   int order_ = 0;
   std::function<bool()> filter_;
   std::function<void()> after_move_;
+  uint64_t open_serial_ = 0;
   std::function<bool()> locate_;
 };
 
