@@ -65,6 +65,9 @@ void BKDOOR(Session& s, int entry, const term::SavedRegion& first_screen) {
     case 10:
       FPACK(s, false);
       break;
+    case 11:
+      FMODYDB(s);
+      break;
     case 14:
       FRUN(s);
       break;
