@@ -12,15 +12,12 @@
 // private memory (anonymous pages, not the mapped table files).
 #include <time.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/reports/ageing.h"
@@ -32,6 +29,7 @@
 #include "platform/sys/clock.h"
 #include "platform/term/headless_backend.h"
 #include "platform/term/keys.h"
+#include "process_memory.h"
 
 namespace {
 
@@ -43,48 +41,6 @@ double CpuSeconds() {
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
   return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
 }
-
-long StatusKb(const char* field) {
-  FILE* f = std::fopen("/proc/self/status", "r");
-  if (!f) return -1;
-  char line[256];
-  long kb = -1;
-  const size_t n = std::strlen(field);
-  while (std::fgets(line, sizeof line, f)) {
-    if (std::strncmp(line, field, n) == 0) kb = std::atol(line + n);
-  }
-  std::fclose(f);
-  return kb;
-}
-
-// The highest private (anonymous) resident memory seen, sampled every 5 ms.
-class PrivatePeak {
- public:
-  PrivatePeak()
-      : thread_([this] {
-          while (!stop_) {
-            const long kb = StatusKb("RssAnon:");
-            if (kb > peak_) peak_ = kb;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-          }
-        }) {}
-  ~PrivatePeak() {
-    stop_ = true;
-    thread_.join();
-  }
-  long Mb() const { return peak_ / 1024; }
-  /// Starts a new phase: the peak so far, then counting from now.
-  long Restart() {
-    const long mb = Mb();
-    peak_ = StatusKb("RssAnon:");
-    return mb;
-  }
-
- private:
-  std::atomic<bool> stop_{false};
-  std::atomic<long> peak_{0};
-  std::thread thread_;
-};
 
 struct Timer {
   Clock::time_point wall = Clock::now();
@@ -156,7 +112,7 @@ int main(int argc, char** argv) {
     timer.Report("generated payments and two indexes");
   }
 
-  PrivatePeak peak;
+  varn::bench::PrivatePeak peak;
   areas.Select(3);
   areas.Use("PAYMENTS", varn::table::OpenOptions{});
   areas.OpenIndexes({"PAYMENTS", "PAYMEMB"});
@@ -216,6 +172,7 @@ int main(int argc, char** argv) {
     std::printf("  peak private memory: %ld MB\n", peak.Restart());
   }
   std::remove(out.c_str());
-  std::printf("peak resident memory, mapped tables included: %ld MB\n", StatusKb("VmHWM:") / 1024);
+  std::printf("peak resident memory, mapped tables included: %ld MB\n",
+              varn::bench::StatusKb("VmHWM:") / 1024);
   return 0;
 }

@@ -5,15 +5,16 @@
 //   report_bench [rows] [data directory]
 //
 // Builds the table and its six indexes when missing (bench/data/report_<rows>/
-// by default), then reports a plain pass over the table in member order, member
-// list #1 and expanded report #1 (member order, no filter, to a file in
-// $TMPDIR), and the peak memory of the process.
+// by default), then reports plain passes over the table in record order (no
+// index) and in member order, member list #1 and expanded report #1 (member
+// order, no filter, to a file in $TMPDIR), with the peak private memory of each (anonymous pages:
+// what the run itself holds) and at the end the peak resident memory of the process, the mapped
+// table files included.
 #include <time.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -26,6 +27,7 @@
 #include "platform/sys/clock.h"
 #include "platform/term/headless_backend.h"
 #include "platform/term/keys.h"
+#include "process_memory.h"
 
 namespace {
 
@@ -42,16 +44,11 @@ double CpuSeconds() {
   return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
 }
 
-long PeakMb() {
-  FILE* f = std::fopen("/proc/self/status", "r");
-  if (!f) return -1;
-  char line[256];
-  long kb = -1;
-  while (std::fgets(line, sizeof line, f)) {
-    if (std::strncmp(line, "VmHWM:", 6) == 0) kb = std::atol(line + 6);
-  }
-  std::fclose(f);
-  return kb < 0 ? -1 : kb / 1024;
+// The phase's private peak and what it started from, then a new phase.
+void PrintPrivatePeak(varn::bench::PrivatePeak& peak) {
+  std::printf("  peak private memory: %.1f MB (at its start %.1f MB)\n", peak.Kb() / 1024.0,
+              peak.StartKb() / 1024.0);
+  peak.Restart();
 }
 
 struct Timer {
@@ -114,10 +111,21 @@ int main(int argc, char** argv) {
     timer.Report("generated table and six indexes");
   }
 
+  varn::bench::PrivatePeak peak;
   areas.Select(1);
   areas.Use("MEMBERS", varn::table::OpenOptions{});
-  areas.OpenIndexes(kIndexFiles);
   std::printf("rows: %u\n", areas.Current().RecCount());
+  {
+    // No index: what reading the mapped table alone costs in private memory.
+    Timer timer;
+    varn::table::WorkArea& t = areas.Current();
+    size_t bytes = 0;
+    for (t.GoTop(); !t.Eof(); t.Skip(1)) bytes += t.Raw(1).size();
+    timer.Report("plain pass in record order");
+    if (bytes == 0) std::printf("(no records)\n");
+  }
+  PrintPrivatePeak(peak);
+  areas.OpenIndexes(kIndexFiles);
   double plain = 0;
   {
     Timer timer;
@@ -129,6 +137,7 @@ int main(int argc, char** argv) {
     if (bytes == 0) std::printf("(no records)\n");
   }
   areas.CloseAll();
+  PrintPrivatePeak(peak);
 
   {
     AnswerDialog(*keys, out);
@@ -137,6 +146,7 @@ int main(int argc, char** argv) {
     const double wall = timer.Report("member list #1 to a file");
     std::printf("  ratio to the plain pass: %.2f (target at most 4)\n", wall / plain);
     std::printf("  file: %ju bytes\n", std::uintmax_t(std::filesystem::file_size(out)));
+    PrintPrivatePeak(peak);
   }
   {
     AnswerDialog(*keys, out);
@@ -145,8 +155,10 @@ int main(int argc, char** argv) {
     varn::app::MEMEXPD1(s);
     const double wall = timer.Report("expanded report #1 to a file");
     std::printf("  ratio to the plain pass: %.2f\n", wall / plain);
+    PrintPrivatePeak(peak);
   }
   std::remove(out.c_str());
-  std::printf("peak memory: %ld MB\n", PeakMb());
+  std::printf("peak resident memory, mapped tables included: %ld MB\n",
+              varn::bench::StatusKb("VmHWM:") / 1024);
   return 0;
 }

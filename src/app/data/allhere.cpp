@@ -22,6 +22,7 @@
 #include "platform/sys/error.h"
 #include "platform/sys/files.h"
 #include "platform/table/file_io.h"
+#include "platform/table/file_swap.h"
 #include "platform/table/repair_marks.h"
 #include "platform/table/work_area.h"
 #include "platform/table/work_areas.h"
@@ -356,6 +357,9 @@ void ALLHERE(Session& s, bool force_index) {
   marks_dir = marks_dir.find('/') == std::string::npos
                   ? ""
                   : marks_dir.substr(0, marks_dir.find_last_of('/'));
+  // Packs and rebuilds a dead run left half-way are finished or thrown
+  // away first, so the repair below reads whole files.
+  table::SettleSwaps(marks_dir);
   table::RepairMarks* marks = s.areas().MarksOf(marks_dir);
   const std::vector<table::RepairMarks::Mark> repair = RepairCutShort(s, dir, marks);
   for (const IndexGroup& group : IndexGroups()) {

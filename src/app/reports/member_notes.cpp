@@ -1,6 +1,9 @@
 #include "app/reports/member_notes.h"
 
+#include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "app/base/area_names.h"
 #include "app/base/globals.h"

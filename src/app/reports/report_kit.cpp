@@ -52,6 +52,20 @@ bool AcceptReportFile(Session& s, const std::string& name, bool refuse_letters) 
   if (!ReportFileNameAllowed(s, name) ||
       (refuse_letters && TrimRight(UPPER(name)).ends_with(".LET"))) {
     TTONE(s, 2323, 1);
+    // Tones are often silent: the refusal is also said on row 24, for up to
+    // 3 s when nothing is typed ahead. The key that ends it is not lost: it
+    // goes on to the prompt, which stays open.
+    term::Keyboard& kb = con.keyboard();
+    if (kb.pending() == 0) {
+      const term::SavedRegion row = con.Save(kMessageRowRect);
+      const std::string colour = s.UseColour("RBLINK");
+      con.ClearRect(kMessageRowRect);
+      con.Say(24, 1, PAD("A report may not be written to " + name + ": choose another name", 78));
+      const int k = con.WaitKey(3);
+      if (k != 0) kb.Push(k);
+      con.Restore(row);
+      con.SetColour(colour);
+    }
     return false;
   }
   if (sys::FileExists(name)) {

@@ -47,7 +47,10 @@ bool LockNotice::PauseFor(const std::string& what, int attempt) {
     con_.Say(24, 0, "Waiting for " + what + ", in use at another station... Esc gives up");
     shown_ = true;
   }
-  return con_.WaitKey(kNoticeStep) != term::key::kEsc;
+  // Keys typed ahead stay queued, in order, for what follows the wait; only
+  // an Esc among them is the operator's answer to the notice.
+  if (kb.TakePending(term::key::kEsc)) return false;
+  return !(kb.ReadAhead(kNoticeStep) == term::key::kEsc && kb.TakePending(term::key::kEsc));
 }
 
 void LockNotice::End() {

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/vfs.h>
 
 #include <cerrno>
@@ -85,6 +86,12 @@ bool TryOpenLock(int fd, bool exclusive, bool network) {
     rc = flock(fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB);
   } while (rc != 0 && errno == EINTR);
   return rc == 0;
+}
+
+bool StillNamed(int fd, const std::string& path) {
+  struct stat open_file, named;
+  if (fstat(fd, &open_file) != 0 || stat(path.c_str(), &named) != 0) return false;
+  return open_file.st_dev == named.st_dev && open_file.st_ino == named.st_ino;
 }
 
 bool OnNetworkFileSystem(int fd) {

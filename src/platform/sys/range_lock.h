@@ -55,6 +55,12 @@ std::chrono::microseconds BackOff(int attempt);
 /// lock, which would refuse every other machine's record and append locks.
 bool TryOpenLock(int fd, bool exclusive, bool network);
 inline constexpr off_t kOpenMarkOffset = 0x7FFFFFFF;
+/// Whether `path` still names the file open on `fd`. A rebuild or a pack
+/// renames a new file over the old one while holding the old one's
+/// exclusive mark; an open that took its mark on the old file just after
+/// that holds a file nobody else will see again, so it checks this after
+/// taking its mark and opens the path again.
+bool StillNamed(int fd, const std::string& path);
 
 /// Whether the file open on `fd` lives where memory mappings, cached sizes
 /// and reads without a lock are not coherent between machines: NFS, SMB/CIFS

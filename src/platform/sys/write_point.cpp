@@ -13,6 +13,7 @@ namespace {
 WriteFault g_fault = WriteFault::kNone;
 uint64_t g_fault_at = 0;
 uint64_t g_points = 0;
+bool g_skip_syncs = false;
 
 // Counts the point; 0 to go on, else the errno the call must fail with.
 int Point() {
@@ -41,6 +42,8 @@ void TEST_SetWriteFault(WriteFault fault, uint64_t at) {
 
 uint64_t TEST_WritePoints() { return g_points; }
 
+void TEST_SkipSyncs(bool skip) { g_skip_syncs = skip; }
+
 int PwriteAll(int fd, const void* buf, size_t n, off_t offset) {
   if (int err = Point()) return err;
   size_t done = 0;
@@ -65,6 +68,7 @@ int TruncateFd(int fd, off_t size) {
 
 int SyncFd(int fd) {
   if (int err = Point()) return err;
+  if (g_skip_syncs) return 0;
   return fsync(fd) == 0 ? 0 : errno;
 }
 
@@ -75,6 +79,7 @@ int RenamePath(const std::string& from, const std::string& to) {
 
 int SyncDirectory(const std::string& dir) {
   if (int err = Point()) return err;
+  if (g_skip_syncs) return 0;
   int fd = open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return errno;
   int err = fsync(fd) == 0 ? 0 : errno;

@@ -43,6 +43,10 @@ inline constexpr int kWriteFaultExitCode = 86;
 void TEST_SetWriteFault(WriteFault fault, uint64_t at);
 /// Test hook: write points passed since the last TEST_SetWriteFault.
 uint64_t TEST_WritePoints();
+/// Test hook: syncs still count as write points but do not wait for the
+/// disk (a test that kills or fails writes has no power cut to survive, and
+/// thousands of syncs would make it slow).
+void TEST_SkipSyncs(bool skip);
 
 }  // namespace varn::sys
 

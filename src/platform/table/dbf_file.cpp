@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 #include "platform/sys/date.h"
 #include "platform/sys/error.h"
@@ -81,12 +82,19 @@ std::unique_ptr<DbfFile> DbfFile::Open(const std::string& path, const OpenOption
   f->read_only_ = options.read_only;
   f->exclusive_ = options.exclusive;
   f->lock_wait_ = options.lock_wait;
-  f->fd_ = OpenFile(path, options.read_only ? O_RDONLY : O_RDWR, &f->read_only_);
-  if (f->fd_ < 0) throw sys::RunError(sys::ErrorKind::kOpen, "open error", "open", path, errno);
-  f->network_ = OnNetworkFileSystem(f->fd_);
-  if (!TryOpenLock(f->fd_, options.exclusive, f->network_)) {
-    if (net_error) *net_error = true;
-    return nullptr;
+  for (int attempt = 0;; ++attempt) {
+    f->fd_ = OpenFile(path, options.read_only ? O_RDONLY : O_RDWR, &f->read_only_);
+    if (f->fd_ < 0) throw sys::RunError(sys::ErrorKind::kOpen, "open error", "open", path, errno);
+    f->network_ = OnNetworkFileSystem(f->fd_);
+    if (!TryOpenLock(f->fd_, options.exclusive, f->network_)) {
+      if (net_error) *net_error = true;
+      return nullptr;
+    }
+    // A pack that swapped its new table in between the open and the lock
+    // leaves this open on the old file: open the path again.
+    if (attempt >= 100 || sys::StillNamed(f->fd_, path)) break;
+    close(f->fd_);
+    f->fd_ = -1;
   }
   f->ParseHeader(FileSize(f->fd_, path));
   return f;
@@ -347,6 +355,23 @@ void DbfFile::WriteHeader() {
   }
   StampDate(h, today_);
   WriteAt(fd_, h + 1, 7, 1, path_);
+}
+
+void DbfFile::CreateEmptyCopy(const std::string& path) const {
+  std::vector<char> header(header_length_ + 1);
+  if (ReadAt(fd_, header.data(), header_length_, 0, path_) != header_length_)
+    Corrupt("file shorter than its header");
+  Put32(reinterpret_cast<unsigned char*>(header.data()) + 4, 0);
+  header[header_length_] = kEof;
+  int fd = OpenFile(path, O_RDWR | O_CREAT | O_TRUNC, nullptr);
+  if (fd < 0) throw sys::RunError(sys::ErrorKind::kOpen, "create error", "create", path, errno);
+  try {
+    WriteAt(fd, header.data(), header.size(), 0, path);
+  } catch (...) {
+    close(fd);
+    throw;
+  }
+  close(fd);
 }
 
 void DbfFile::Truncate(uint32_t count) {

@@ -68,10 +68,14 @@ class DbfFile {
   DbfFile& operator=(const DbfFile&) = delete;
 
   const std::string& path() const { return path_; }
+  /// The file now goes by `path` (a pack renamed its new file into place).
+  void Renamed(const std::string& path) { path_ = path; }
   const std::vector<FieldInfo>& fields() const { return fields_; }
   /// Index of a field by name, any case; -1 when there is none.
   int FieldIndex(std::string_view name) const;
   int record_length() const { return record_length_; }
+  uint32_t header_length() const { return header_length_; }
+  int32_t today() const { return today_; }
   bool has_memo_field() const { return has_memo_field_; }
   bool memo_version() const { return (version_ & 0x80) != 0; }
   bool exclusive() const { return exclusive_; }
@@ -108,6 +112,9 @@ class DbfFile {
   void Truncate(uint32_t count);
   /// Writes the header now (count, today's date).
   void WriteHeader();
+  /// Writes a new file at `path` with this table's header and no records
+  /// (the start of a pack's new table). Throws RunError naming `path`.
+  void CreateEmptyCopy(const std::string& path) const;
 
   /// Takes the append byte ahead of an operation that must hold every lock
   /// before its first write (waiting through the LockWait; RunError
@@ -123,6 +130,8 @@ class DbfFile {
   /// True when a change of record n is allowed (exclusive use or locked).
   bool MayWrite(uint32_t n) const;
   bool file_locked() const { return file_locked_; }
+  /// Any lock of this open held: a record, the file or the append byte.
+  bool holds_locks() const { return file_locked_ || append_held_ || !locked_records_.empty(); }
 
   /// Blank record: flag ' ' and every field blank.
   void BlankRecord(char* buf) const;

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/table/ntx/bulk_builder.h"
 #include "platform/table/work_area.h"
 
 namespace varn::table {
@@ -35,6 +36,9 @@ class IndexOrder {
   /// Writes pending pages and closes the file (before it is rebuilt).
   virtual void Close() = 0;
 };
+
+/// What an index built on `key` stores in its header.
+ntx::IndexParams BuildParams(const KeySpec& key);
 
 /// Opens an index file as an order: `make_key` turns the stored key text
 /// into its evaluator, which is fitted to the file's key size. nullptr when

@@ -43,11 +43,17 @@ std::unique_ptr<MemoFile> MemoFile::Open(const std::string& path, const OpenOpti
   m->path_ = path;
   m->read_only_ = options.read_only;
   m->lock_wait_ = options.lock_wait;
-  m->fd_ = OpenFile(path, options.read_only ? O_RDONLY : O_RDWR, &m->read_only_);
-  if (m->fd_ < 0) throw sys::RunError(sys::ErrorKind::kOpen, "open error", "open", path, errno);
-  if (!TryOpenLock(m->fd_, options.exclusive, OnNetworkFileSystem(m->fd_))) {
-    if (net_error) *net_error = true;
-    return nullptr;
+  for (int attempt = 0;; ++attempt) {
+    m->fd_ = OpenFile(path, options.read_only ? O_RDONLY : O_RDWR, &m->read_only_);
+    if (m->fd_ < 0) throw sys::RunError(sys::ErrorKind::kOpen, "open error", "open", path, errno);
+    if (!TryOpenLock(m->fd_, options.exclusive, OnNetworkFileSystem(m->fd_))) {
+      if (net_error) *net_error = true;
+      return nullptr;
+    }
+    // Swapped by a pack between the open and the lock: open the path again.
+    if (attempt >= 100 || sys::StillNamed(m->fd_, path)) break;
+    close(m->fd_);
+    m->fd_ = -1;
   }
   if (FileSize(m->fd_, path) < 4) {
     throw sys::RunError(sys::ErrorKind::kDatabase, "corrupt memo file: no header", "open", path);
@@ -124,23 +130,49 @@ uint32_t MemoFile::Write(std::string_view text) {
   return block;
 }
 
-void MemoFile::Clear() {
-  unsigned char h[4];
-  PutNextFree(h, 1);
-  WriteAt(fd_, h, 4, 0, path_);
-  TruncateAt(fd_, kBlockSize, path_);
+MemoFileWriter::MemoFileWriter(std::string path) : path_(std::move(path)) {
+  fd_ = OpenFile(path_, O_RDWR | O_CREAT | O_TRUNC, nullptr);
+  if (fd_ < 0) throw sys::RunError(sys::ErrorKind::kOpen, "create error", "create", path_, errno);
 }
 
-void MemoFile::ReplaceWith(MemoFile& other) {
-  const off_t size = FileSize(other.fd_, other.path_);
-  std::vector<char> buf(1 << 16);
-  for (off_t at = 0; at < size;) {
-    size_t got = ReadAt(other.fd_, buf.data(), buf.size(), at, other.path_);
-    if (got == 0) break;
-    WriteAt(fd_, buf.data(), got, at, path_);
-    at += got;
-  }
-  TruncateAt(fd_, size, path_);
+MemoFileWriter::~MemoFileWriter() {
+  if (fd_ >= 0) close(fd_);
+}
+
+uint32_t MemoFileWriter::Add(std::string_view text) {
+  size_t cut = text.find(kEnd);
+  if (cut != std::string_view::npos) text = text.substr(0, cut);
+  if (text.empty()) return 0;
+  const uint32_t block = next_;
+  const size_t size = text.size() + 2;
+  const uint32_t blocks =
+      static_cast<uint32_t>((size + MemoFile::kBlockSize - 1) / MemoFile::kBlockSize);
+  // The previous memo is filled up to its last block only now: the file
+  // ends right after the last memo's end marks, as MemoFile::Write leaves it.
+  buffer_.append(pad_, '\0');
+  buffer_.append(text);
+  buffer_.append(2, kEnd);
+  pad_ = static_cast<size_t>(blocks) * MemoFile::kBlockSize - size;
+  next_ += blocks;
+  if (buffer_.size() >= (1u << 20)) WriteOut();
+  return block;
+}
+
+void MemoFileWriter::WriteOut() {
+  if (buffer_.empty()) return;
+  WriteAt(fd_, buffer_.data(), buffer_.size(),
+          static_cast<off_t>(buffer_from_) * MemoFile::kBlockSize, path_);
+  buffer_from_ = next_;
+  buffer_.clear();
+  pad_ = 0;  // the next write starts on its own block
+}
+
+void MemoFileWriter::Finish() {
+  WriteOut();
+  unsigned char header[MemoFile::kBlockSize] = {};
+  PutNextFree(header, next_);
+  header[16] = 0x03;
+  WriteAt(fd_, header, sizeof header, 0, path_);
 }
 
 }  // namespace varn::table

@@ -34,6 +34,8 @@ class MemoFile {
   MemoFile& operator=(const MemoFile&) = delete;
 
   const std::string& path() const { return path_; }
+  /// The file now goes by `path` (a pack renamed its new file into place).
+  void Renamed(const std::string& path) { path_ = path; }
   /// The text at `block`; "" for block 0. Throws RunError(kDatabase) when the
   /// block lies past the end of the file.
   std::string Read(uint32_t block);
@@ -41,11 +43,6 @@ class MemoFile {
   /// written). A 0x1A inside the text would end it early for every reader,
   /// so the text is cut there.
   uint32_t Write(std::string_view text);
-  /// Back to a bare header (zap).
-  void Clear();
-  /// Takes over the whole contents of `other` (pack writes the surviving
-  /// memos to a fresh file first).
-  void ReplaceWith(MemoFile& other);
 
  private:
   MemoFile() = default;
@@ -55,6 +52,33 @@ class MemoFile {
   int fd_ = -1;
   bool read_only_ = false;
   LockWait* lock_wait_ = nullptr;
+};
+
+/// Writes a new memo file front to back, memo after memo, in large writes:
+/// a pack's copy of the surviving memos. The header goes last (Finish).
+class MemoFileWriter {
+ public:
+  /// Creates (replacing) the file at `path`; throws RunError naming it.
+  explicit MemoFileWriter(std::string path);
+  ~MemoFileWriter();
+  MemoFileWriter(const MemoFileWriter&) = delete;
+  MemoFileWriter& operator=(const MemoFileWriter&) = delete;
+
+  /// Adds a memo and returns its first block; 0 for "" (nothing written).
+  /// The text is cut at a 0x1A, as MemoFile::Write cuts it.
+  uint32_t Add(std::string_view text);
+  /// Writes what is buffered and the header.
+  void Finish();
+
+ private:
+  void WriteOut();
+
+  std::string path_;
+  int fd_ = -1;
+  uint32_t next_ = 1;         // next free block
+  uint32_t buffer_from_ = 1;  // block where the buffer starts
+  size_t pad_ = 0;            // bytes that fill the last memo's last block
+  std::string buffer_;
 };
 
 }  // namespace varn::table

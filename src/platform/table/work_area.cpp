@@ -6,6 +6,7 @@
 
 #include "platform/sys/error.h"
 #include "platform/table/file_io.h"
+#include "platform/table/file_swap.h"
 #include "platform/table/index_order.h"
 #include "platform/table/repair_marks.h"
 
@@ -38,6 +39,9 @@ std::unique_ptr<WorkArea> WorkArea::Open(const std::string& name, const OpenOpti
                                          int32_t today, bool* net_error) {
   if (net_error) *net_error = false;
   std::string path = ResolvePath(name, ".DBF");
+  // A pack or rebuild whose run died after committing its new files is
+  // finished before anything of the table is read.
+  FinishSwap(path);
   std::unique_ptr<WorkArea> area(new WorkArea());
   area->dbf_ = DbfFile::Open(path, options, today, net_error);
   if (!area->dbf_) return nullptr;
@@ -550,79 +554,6 @@ void WorkArea::RequireExclusive(const char* what) {
   if (!dbf_->exclusive()) {
     throw sys::RunError(sys::ErrorKind::kDatabase, "exclusive use required", what, path());
   }
-}
-
-}  // namespace varn::table
-
-// --- Pack and zap ---------------------------------------------------------------
-
-namespace varn::table {
-
-void WorkArea::Pack() {
-  RequireExclusive("pack");
-  Flush();
-  const uint32_t count = dbf_->RecordCount(true);
-  const int len = dbf_->record_length();
-  // Memos of surviving records go to a fresh file, which then replaces the
-  // old contents; dead blocks disappear.
-  std::unique_ptr<MemoFile> packed_memo;
-  std::string memo_tmp;
-  if (memo_) {
-    memo_tmp = memo_->path() + ".pack";
-    MemoFile::Create(memo_tmp);
-    OpenOptions o;
-    o.exclusive = true;
-    packed_memo = MemoFile::Open(memo_tmp, o, nullptr);
-  }
-  constexpr uint32_t kChunk = 4096;
-  std::vector<char> chunk(static_cast<size_t>(kChunk) * len);
-  uint32_t kept = 0;
-  for (uint32_t first = 1; first <= count; first += kChunk) {
-    uint32_t got = dbf_->ReadRecords(first, kChunk, chunk.data());
-    // Survivors are moved together to the front of the chunk and written
-    // with one call; they never land beyond what has been read.
-    uint32_t in_chunk = 0;
-    for (uint32_t i = 0; i < got; ++i) {
-      char* rec = chunk.data() + static_cast<size_t>(i) * len;
-      if (rec[0] == '*') continue;
-      if (packed_memo) {
-        std::memcpy(record_.data(), rec, len);
-        for (size_t f = 0; f < fields().size(); ++f) {
-          if (fields()[f].type != 'M') continue;
-          uint32_t block = MemoBlock(static_cast<int>(f));
-          if (block == 0) continue;
-          uint32_t moved = packed_memo->Write(memo_->Read(block));
-          char buf[16];
-          std::snprintf(buf, sizeof buf, "%10u", moved);
-          std::memcpy(rec + fields()[f].offset, moved ? buf : "          ", 10);
-        }
-      }
-      char* dest = chunk.data() + static_cast<size_t>(in_chunk) * len;
-      if (dest != rec) std::memmove(dest, rec, len);
-      ++in_chunk;
-    }
-    if (in_chunk > 0 && (kept + 1 != first || in_chunk != got || packed_memo)) {
-      dbf_->WriteRecords(kept + 1, in_chunk, chunk.data());
-    }
-    kept += in_chunk;
-  }
-  dbf_->Truncate(kept);
-  if (memo_) {
-    memo_->ReplaceWith(*packed_memo);
-    packed_memo.reset();
-    std::remove(memo_tmp.c_str());
-  }
-  RebuildOpenIndexes();
-  GoTop();
-}
-
-void WorkArea::Zap() {
-  RequireExclusive("zap");
-  dirty_ = false;
-  dbf_->Truncate(0);
-  if (memo_) memo_->Clear();
-  RebuildOpenIndexes();
-  GoTop();
 }
 
 }  // namespace varn::table

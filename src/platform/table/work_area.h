@@ -149,9 +149,14 @@ class WorkArea {
   /// is given up; nothing is held or written then.
   void HoldForAppend();
   /// Removes deleted records, compacts the memo file, rebuilds open indexes.
-  /// REQUIRES exclusive use (RunError(kDatabase) otherwise).
+  /// The packed table, memo file and indexes are written as new files and
+  /// swapped in whole (file_swap.h): a crash leaves the old set or the new
+  /// one, and a failed write (a full disk) throws RunError("write error",
+  /// operation "pack", naming the table's file it was writing for) with
+  /// the old set as it was. REQUIRES exclusive use (RunError(kDatabase)
+  /// otherwise).
   void Pack();
-  /// Removes every record. REQUIRES exclusive use.
+  /// Removes every record, the same way. REQUIRES exclusive use.
   void Zap();
   /// Writes a pending change of the current record. A failed write throws
   /// and leaves the record and its index entries as they were; a record
@@ -179,6 +184,11 @@ class WorkArea {
   // --- Indexes -------------------------------------------------------------
   /// Builds index files on the keys (one pass over the table for all of
   /// them) and replaces any that exist. Leaves the open index list alone.
+  /// First every existing file of the group is taken exclusively and, in
+  /// shared use, the table's file lock with them, without waiting: when
+  /// another open holds one, RunError(kOpen, "open error", ..., EWOULDBLOCK)
+  /// names it and nothing is changed. The new files are written beside the
+  /// old ones and swapped in whole; a failed write leaves the old ones.
   void BuildIndexes(const std::vector<std::string>& files, const std::vector<KeySpec>& keys,
                     const ProgressHook& progress = nullptr);
   /// Opens index files; `make_key` turns each stored key text into its
@@ -268,7 +278,8 @@ class WorkArea {
   // Index write locks held across a change; all or none are taken.
   void HoldIndexLocks(const std::vector<IndexOrder*>& orders);
   void ReleaseIndexLocks();
-  void RebuildOpenIndexes();
+  void ReopenOrders(const std::vector<size_t>& which);
+  void PackInto(bool keep);
 
   std::unique_ptr<DbfFile> dbf_;
   RepairMarks* marks_ = nullptr;

@@ -5,6 +5,7 @@
 
 #include "platform/sys/error.h"
 #include "platform/table/file_io.h"
+#include "platform/table/file_swap.h"
 #include "platform/table/index_order.h"
 #include "platform/table/ntx/bulk_builder.h"
 #include "platform/table/ntx/index_file.h"
@@ -102,64 +103,121 @@ struct Build {
 
 }  // namespace
 
+ntx::IndexParams BuildParams(const KeySpec& key) {
+  ntx::IndexParams params;
+  params.expression = key.text;
+  params.key_size = key.len;
+  params.decimals = key.type == 'N' ? key.dec : 0;
+  return params;
+}
+
+void WorkArea::ReopenOrders(const std::vector<size_t>& which) {
+  for (size_t i : which) {
+    KeySpec k = orders_[i]->key();
+    const std::string file = orders_[i]->path();
+    auto order = OpenNtxOrder(
+        file, dbf_->exclusive(), dbf_->read_only(), [&](const std::string&) { return k; },
+        dbf_->lock_wait());
+    if (!order)
+      throw sys::RunError(sys::ErrorKind::kOpen, "open error", "index", file, EWOULDBLOCK);
+    orders_[i] = std::move(order);
+  }
+}
+
 void WorkArea::BuildIndexes(const std::vector<std::string>& files, const std::vector<KeySpec>& keys,
                             const ProgressHook& progress) {
   Flush();
+  ReleaseIndexLocks();
   std::vector<Build> builds;
   for (size_t i = 0; i < files.size() && i < keys.size(); ++i) {
-    ntx::IndexParams params;
-    params.expression = keys[i].text;
-    params.key_size = keys[i].len;
-    params.decimals = keys[i].type == 'N' ? keys[i].dec : 0;
-    builds.push_back(
-        {ResolvePath(files[i], ".NTX"), &keys[i], std::make_unique<ntx::BulkBuilder>(params)});
+    builds.push_back({ResolvePath(files[i], ".NTX"), &keys[i],
+                      std::make_unique<ntx::BulkBuilder>(BuildParams(keys[i]))});
   }
-  const uint32_t count = dbf_->RecordCount(true);
+  // Our own opens of those files let go of them first: the exclusive opens
+  // below would be refused by them as by another station's.
+  std::vector<size_t> closed;
+  for (size_t i = 0; i < orders_.size(); ++i) {
+    for (const Build& b : builds) {
+      if (orders_[i]->path() != b.path) continue;
+      orders_[i]->Close();
+      closed.push_back(i);
+      break;
+    }
+  }
+  // Every old file of the group is taken exclusively, and the table's file
+  // lock with them, before the table is read: no station can change the
+  // table or these indexes until the new files are in. Nothing waits; a
+  // file or lock held elsewhere refuses the whole build.
+  std::vector<std::unique_ptr<ntx::IndexFile>> held;
+  bool table_locked = false;
+  auto let_go = [&] {
+    held.clear();
+    if (table_locked) dbf_->UnlockAll();
+    table_locked = false;
+  };
+  std::string refused;
+  for (const Build& b : builds) {
+    if (!FileExists(b.path)) continue;
+    auto file =
+        ntx::IndexFile::Open(b.path, /*read_only=*/false, ntx::IndexFile::OpenLock::kExclusive);
+    if (!file) {
+      refused = b.path;
+      break;
+    }
+    held.push_back(std::move(file));
+  }
+  if (refused.empty() && !dbf_->exclusive() && !dbf_->read_only() && !dbf_->holds_locks()) {
+    if (dbf_->LockFile())
+      table_locked = true;
+    else
+      refused = path();
+  }
   const uint32_t saved = eof_ ? 0 : recno_;
-  const int len = dbf_->record_length();
-  constexpr uint32_t kChunk = 2048;
-  std::vector<char> chunk(static_cast<size_t>(kChunk) * len);
-  std::vector<char> key(257);
-  if (count == 0 && progress) progress(0, 0);
-  for (uint32_t first = 1; first <= count; first += kChunk) {
-    uint32_t got = dbf_->ReadRecords(first, kChunk, chunk.data());
-    for (uint32_t i = 0; i < got; ++i) {
-      // The key evaluators read the current record: make it this one.
-      std::memcpy(record_.data(), chunk.data() + static_cast<size_t>(i) * len, len);
-      recno_ = first + i;
-      eof_ = false;
-      for (Build& b : builds) {
-        b.key->eval(key.data());
-        b.builder->Add(key.data(), recno_);
-      }
-      if (progress) progress(recno_, count);
-    }
+  if (!refused.empty()) {
+    let_go();
+    ReopenOrders(closed);
+    throw sys::RunError(sys::ErrorKind::kOpen, "open error", "index", refused, EWOULDBLOCK);
   }
-  ReleaseIndexLocks();
-  for (Build& b : builds) {
-    // Our own open of that file lets go of it while it is rewritten.
-    int reopen = -1;
-    for (size_t i = 0; i < orders_.size(); ++i) {
-      if (orders_[i]->path() == b.path) {
-        orders_[i]->Close();
-        reopen = static_cast<int>(i);
+  FileSwap swap(path());
+  try {
+    const uint32_t count = dbf_->RecordCount(true);
+    const int len = dbf_->record_length();
+    constexpr uint32_t kChunk = 2048;
+    std::vector<char> chunk(static_cast<size_t>(kChunk) * len);
+    std::vector<char> key(257);
+    if (count == 0 && progress) progress(0, 0);
+    for (uint32_t first = 1; first <= count; first += kChunk) {
+      uint32_t got = dbf_->ReadRecords(first, kChunk, chunk.data());
+      for (uint32_t i = 0; i < got; ++i) {
+        // The key evaluators read the current record: make it this one.
+        std::memcpy(record_.data(), chunk.data() + static_cast<size_t>(i) * len, len);
+        recno_ = first + i;
+        eof_ = false;
+        for (Build& b : builds) {
+          b.key->eval(key.data());
+          b.builder->Add(key.data(), recno_);
+        }
+        if (progress) progress(recno_, count);
       }
     }
-    if (!b.builder->Write(b.path)) {
-      throw sys::RunError(sys::ErrorKind::kOpen, "open error", "index", b.path, EWOULDBLOCK);
-    }
-    b.builder.reset();  // its sort buffers go before the next one writes
-    if (reopen >= 0) {
-      KeySpec k = orders_[reopen]->key();
-      auto order = OpenNtxOrder(
-          b.path, dbf_->exclusive(), dbf_->read_only(), [&](const std::string&) { return k; },
-          dbf_->lock_wait());
-      if (!order) {
+    // Each new file is written in turn, so only one sort buffer is merged
+    // at a time; then the group is swapped in whole.
+    for (Build& b : builds) {
+      const std::string fresh = swap.NewFile(b.path);
+      if (!b.builder->Write(fresh)) {
         throw sys::RunError(sys::ErrorKind::kOpen, "open error", "index", b.path, EWOULDBLOCK);
       }
-      orders_[reopen] = std::move(order);
+      b.builder.reset();
     }
+    swap.Commit();
+  } catch (const sys::RunError& e) {
+    let_go();
+    ReopenOrders(closed);
+    Load(saved);
+    throw swap.AsTargetError(e, e.operation());
   }
+  let_go();
+  ReopenOrders(closed);
   Load(saved);
 }
 
@@ -243,17 +301,6 @@ bool WorkArea::SeekDate(int32_t jdn, bool soft) {
   char key[8];
   FormatDateInto(jdn, key);
   return Seek(std::string_view(key, 8), soft);
-}
-
-void WorkArea::RebuildOpenIndexes() {
-  if (orders_.empty()) return;
-  std::vector<std::string> files;
-  std::vector<KeySpec> keys;
-  for (auto& order : orders_) {
-    files.push_back(order->path());
-    keys.push_back(order->key());
-  }
-  BuildIndexes(files, keys);
 }
 
 }  // namespace varn::table

@@ -26,6 +26,13 @@ int Keyboard::Poll() {
   return k;
 }
 
+int Keyboard::ReadAhead(double seconds) {
+  if (before_wait_) before_wait_();
+  const int k = backend_.ReadKey(seconds);
+  if (k == 0 || RunBinding(k)) return 0;
+  return Push(k) ? k : 0;
+}
+
 WaitContext Keyboard::CurrentContext() const {
   WaitContext c;
   if (!wait_names_.empty() && !wait_names_.back().empty()) {

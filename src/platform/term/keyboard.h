@@ -39,6 +39,17 @@ class Keyboard {
   void PushText(std::string_view text);
   /// Empties the type-ahead.
   void Clear() { queue_.clear(); }
+  /// Takes the first `key` out of the type-ahead, leaving the keys around it
+  /// in order; false when it is not there.
+  bool TakePending(int key) {
+    for (auto it = queue_.begin(); it != queue_.end(); ++it) {
+      if (*it == key) {
+        queue_.erase(it);
+        return true;
+      }
+    }
+    return false;
+  }
   size_t pending() const { return queue_.size(); }
   void set_capacity(size_t n) { capacity_ = n; }
   size_t capacity() const { return capacity_; }
@@ -50,6 +61,10 @@ class Keyboard {
   int Wait(double seconds);
   /// Takes a waiting key without waiting (0 when none); bindings do not run.
   int Poll();
+  /// Waits up to `seconds` for the user to type a key and adds it to the
+  /// end of the type-ahead, where what was typed before stays in order; a
+  /// bound key runs its procedure instead. Returns the key added (0: none).
+  int ReadAhead(double seconds);
   /// The last key a wait returned.
   int last_key() const { return last_key_; }
   void set_last_key(int key) { last_key_ = key; }

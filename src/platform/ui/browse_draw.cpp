@@ -79,9 +79,11 @@ void Browse::DrawRuleRow(int row, const std::string& separator) {
   const int window = r.right - r.left + 1;
   const char fill = separator.back();
   const size_t sep_width = options_.column_separator.size();
+  // The crossing stands over the column separator: a wider rule separator
+  // gives up its ends ("─╥─" over "║" is "╥"), a narrower one is filled out.
   std::string crossing = separator;
-  if (crossing.size() < sep_width) crossing.resize(sep_width, fill);
-  crossing.resize(sep_width);
+  if (crossing.size() > sep_width) crossing = crossing.substr((crossing.size() - sep_width) / 2);
+  crossing.resize(sep_width, fill);
   std::string line;
   if (!widths_.empty()) {
     const int last = LastVisibleColumn(left_col_);

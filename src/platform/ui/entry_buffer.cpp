@@ -217,9 +217,11 @@ EntryBuffer::Typed EntryBuffer::Type(int ch, bool insert) {
   }
   char stored = 0;
   if (!Accept(cursor_, ch, &stored)) return Typed::kRefused;
-  // A date or a logical has a fixed shape with nothing to shift: a typed
-  // character replaces the one under the cursor in either mode.
-  if (insert && type_ != 'D' && type_ != 'L') {
+  // A date, a logical and the decimals of a number have a fixed shape with
+  // nothing to shift: a typed character replaces the one under the cursor in
+  // either mode (otherwise cents typed in insert mode would be refused).
+  const bool in_decimals = type_ == 'N' && decimal_pos_ >= 0 && cursor_ > decimal_pos_;
+  if (insert && type_ != 'D' && type_ != 'L' && !in_decimals) {
     const int e = RunEnd(cursor_);
     if (text_[e] != ' ') return Typed::kRefused;  // nothing may fall off the end
     for (int i = e; i > cursor_; --i) text_[i] = text_[i - 1];

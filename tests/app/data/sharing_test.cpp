@@ -197,6 +197,16 @@ TEST_F(DataSharingTest, RecordLockWaitsAndLetsTheOperatorGiveUp) {
   EXPECT_GE(s().con().Now() - start, 3.0);
   EXPECT_EQ(notice, "Waiting for record 1 of MEMBERS, in use at another station... Esc gives up");
   EXPECT_EQ(Row(24), "status");
+
+  // Keys typed while the notice shows stay, in order, for what follows;
+  // an Esc after them still gives up at once.
+  for (int i = 0; i < 30; ++i) keys().AddKey(kTimeOut);
+  keys().AddKeys({'x', 'y', term::key::kEsc});
+  EXPECT_FALSE(LockCurrentRecord(s()));
+  EXPECT_EQ(keys().keys_left(), 0u);
+  EXPECT_EQ(s().con().keyboard().Poll(), 'x');
+  EXPECT_EQ(s().con().keyboard().Poll(), 'y');
+  EXPECT_EQ(s().con().keyboard().Poll(), 0);
 }
 
 }  // namespace

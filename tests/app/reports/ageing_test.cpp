@@ -155,6 +155,18 @@ TEST_F(AgeingTest, DuesOptionAndFiltersChooseTheMembersAndTheTotalIsTheColumnsSu
   }
 }
 
+TEST_F(AgeingTest, EscStopsTheListingAndTheSummaryCountsWhatWasListed) {
+  AddFixture();
+  Answer("", 3, "55", "AGE.TXT");
+  keys().AddKey(key::kEsc);  // read by the poll after the first member
+  AGEING(s());
+  const Pages pages = ReadPages(Path("AGE.TXT"));
+  ASSERT_EQ(pages.size(), 3u);
+  ASSERT_EQ(pages[0].size(), 10u);
+  EXPECT_EQ(pages[0][9].substr(1, 5), "10001");
+  EXPECT_EQ(pages[1][13], "     Total Past Due Amount: $50.00");
+}
+
 TEST_F(AgeingTest, FileHasHeadingColumnsTwelveMembersASheetAndTheSummary) {
   std::vector<Fields> members;
   for (int i = 1; i <= 13; ++i) members.push_back(Dues(std::to_string(10000 + i), "G1", 1, 25, ""));

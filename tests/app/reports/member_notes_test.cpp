@@ -116,6 +116,20 @@ TEST_F(MemberNotesTest, HundredLineNoteAtFiftyFiveTakesThreeSheetsPerMember) {
   }
 }
 
+TEST_F(MemberNotesTest, EscWithinTheNotesStopsAtOnceAndEndsTheSheet) {
+  AddMembers({Full("10001", ""), Full("10002", "")});
+  AddData({{"10001", Note(100)}, {"10002", Note(100)}}, {}, {});
+  keys().AddKey('N');
+  Dialog(1, "", "", "", "55", "NOTES.TXT", {});
+  keys().AddKey(key::kEsc);  // read by the poll after the first note line
+  MNOTES(s());
+  const Pages pages = ReadPages(Path("NOTES.TXT"));
+  ASSERT_EQ(pages.size(), 2u);
+  EXPECT_EQ(pages[0].size(), 8u);  // the heading block and one line
+  EXPECT_EQ(pages[0][7], " " + NoteLine(1));
+  EXPECT_TRUE(pages[1].empty());
+}
+
 TEST_F(MemberNotesTest, MemberNumberDefaultGoesToAFileNeverAPort) {
   s().SetText("D_PORT", "1");
   AddMembers({Full("10001", "")});

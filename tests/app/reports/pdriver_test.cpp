@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "app/billing/print_blocks.h"
 #include "app/reports/member_lists.h"
 #include "app/reports/report_fixture.h"
 #include "platform/table/mem_file.h"
@@ -116,6 +117,79 @@ TEST_F(ReportTest, SetUpGivesBackTheCallersAreaAndTables) {
   ASSERT_NE(s().areas().Area(8), nullptr);
   EXPECT_NE(s().areas().Area(8)->path().find("MEMBMEMO"), std::string::npos);
   EXPECT_EQ(Screen(), screen);
+}
+
+TEST_F(ReportTest, DriverListAddsEditsAndMarksRows) {
+  // "NO Printer Selected" opens on the list, on its first row.
+  keys().AddKey(key::kCtrlU);  // Epson marked deleted
+  // F2 on the HP row, a new name typed, Esc: the row stays as it was.
+  keys().AddKeys({key::kDown, key::kF2, key::kCtrlY});
+  keys().AddText("CHANGED");
+  keys().AddKey(key::kEsc);
+  // Ctrl N: a blank row at the end, open in the full-screen edit; its name,
+  // its BOLDON code (the fifth field) and PgDn to save.
+  keys().AddKey(key::kCtrlN);
+  keys().AddText("MY PRINTER");
+  keys().AddKeys({key::kDown, key::kDown, key::kDown, key::kDown});
+  keys().AddText("CHR(27)+'B'");
+  keys().AddKey(key::kPgDn);
+  // The new row made the active driver, marked and unmarked again.
+  keys().AddKeys({key::kEnter, key::kCtrlU, key::kCtrlU, key::kEsc});
+  // Back on the set-up screen: Bold On sends the new row's code.
+  keys().AddKeys({key::kHome, key::kDown, key::kDown, key::kDown, key::kDown, key::kEnter});
+  keys().AddKey(key::kEsc);
+  PDRIVER(s());
+
+  EXPECT_EQ(Slurp("LPT1.OUT"),
+            "\x1b"
+            "B");
+  EXPECT_EQ(s().Text("PD_NAME"), "MY PRINTER");
+  table::WorkAreas& a = s().areas();
+  a.Select(1);
+  ASSERT_TRUE(a.Use("PDRIVER", table::OpenOptions{}));
+  table::WorkArea& t = a.Current();
+  ASSERT_EQ(t.RecCount(), 5u);
+  const struct {
+    uint32_t rec;
+    const char* name;
+    bool deleted;
+  } rows[] = {{1, "Epson & Compatibles", true},
+              {2, "HP Laser & Compatibles", false},
+              {5, "MY PRINTER", false}};
+  for (const auto& r : rows) {
+    t.Goto(r.rec);
+    EXPECT_EQ(Trim(t.GetString(t.FieldIndex("NAME"))), r.name) << r.rec;
+    EXPECT_EQ(t.Deleted(), r.deleted) << r.rec;
+  }
+  EXPECT_EQ(Trim(t.GetString(t.FieldIndex("BOLDON"))), "CHR(27)+'B'");
+  a.CloseAll();
+}
+
+TEST_F(ReportTest, RunDosCommandRunsTheDriversCommandOrSoundsATone) {
+  s().SetText("PD_NAME", "HP Laser & Compatibles");
+  s().SetText("PD_16", "");
+  SaveVars(s(), Path("PDRIVER.CFG"), "PD_*");
+  auto run_entry = [&] {
+    keys().AddKey(key::kHome);
+    for (int i = 1; i < 17; ++i) keys().AddKey(key::kDown);
+    keys().AddKeys({key::kEnter, key::kEsc});
+  };
+  run_entry();
+  keys().clear_tones();
+  PDRIVER(s());
+  ASSERT_EQ(keys().tones().size(), 1u);
+  EXPECT_EQ(keys().tones()[0].hz, 1000);
+
+  s().SetText("PD_16", "echo ran >RAN.TXT");
+  SaveVars(s(), Path("PDRIVER.CFG"), "PD_*");
+  const std::string before = Screen();
+  run_entry();
+  keys().clear_tones();
+  PDRIVER(s());
+  EXPECT_EQ(Slurp("RAN.TXT"), "ran\n");
+  EXPECT_TRUE(keys().tones().empty());
+  EXPECT_EQ(Screen(), before);
+  EXPECT_FALSE(std::filesystem::exists(Path("LPT1.OUT")));
 }
 
 }  // namespace

@@ -166,6 +166,17 @@ TEST_F(StatementsTest, DuesOptionFiltersAndPaymentsChooseWhoGetsOne) {
   EXPECT_EQ(Slurp("ST.TXT"), "");
 }
 
+TEST_F(StatementsTest, EscStopsAfterTheCurrentMembersCopies) {
+  s().SetNum("D_SCOPIES", 2);
+  SaveVars(s(), DataSettingsFile(s()), "D_*");
+  Answer("", 3, "ST.TXT");
+  keys().AddKey(key::kEsc);  // read by the poll after the first member
+  RECSTMTS(s());
+  const Pages pages = ReadPages(Path("ST.TXT"));
+  EXPECT_EQ(Statements(pages), (std::vector<std::string>{"10001", "10001"}));
+  EXPECT_EQ(pages.size(), 3u);  // one statement: no summary
+}
+
 TEST_F(StatementsTest, PrinterMeansTheStatementPort) {
   s().SetText("D_SPORT", "2");
   SaveVars(s(), DataSettingsFile(s()), "D_*");

@@ -73,6 +73,19 @@ TEST_F(ReportTest, RefusedAndExistingNamesKeepThePromptOpen) {
   EXPECT_NE(Slurp("OLD.TXT").find("MEMBER LIST #1"), std::string::npos);
 }
 
+TEST_F(ReportTest, ARefusedNameIsSaidOnRow24AndTheKeyThatEndsItGoesOn) {
+  Dialog(1, "", "", "", "", "X.EXE");
+  std::string message;
+  OnKey(900, [&] { message = Row(24); });
+  keys().AddKeys({900, key::kCtrlY});  // Ctrl-Y ends the message and empties the name
+  keys().AddText("Q.TXT");
+  keys().AddKey(key::kEnter);
+  MEMLIST1(s());
+  EXPECT_EQ(message, " A report may not be written to X.EXE: choose another name");
+  EXPECT_FALSE(std::filesystem::exists(Path("X.EXE")));
+  EXPECT_NE(Slurp("Q.TXT").find("MEMBER LIST #1"), std::string::npos);
+}
+
 TEST_F(ReportTest, AFileThatCannotBeCreatedIsNamedAndNothingGoesToAPort) {
   Dialog(1, "", "", "", "", "NODIR\\R.TXT");
   std::string message;

@@ -9,10 +9,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <map>
+#include <set>
 
 #include "platform/sys/date.h"
 #include "platform/sys/error.h"
 #include "platform/sys/write_point.h"
+#include "platform/table/file_swap.h"
 #include "platform/table/ntx/cursor.h"
 #include "platform/table/ntx/index.h"
 #include "platform/table/repair_marks.h"
@@ -39,10 +41,19 @@ void Fill(WorkArea& t, const std::string& name) {
   t.PutMemo(kKeys, "note of " + name);
 }
 
+struct Operation {
+  const char* name;
+  std::function<void(WorkAreas&)> run;
+  bool exclusive = false;
+  std::set<std::string> may_go = {};                 // fixture records it may take out
+  std::function<void(WorkArea&)> prepare = nullptr;  // on the table, before
+};
+
 // Six C fields, each with its own index, and a memo that names its record.
 class WriteFaultTest : public ::testing::Test {
  protected:
   WriteFaultTest() : clock_(kToday, 0), areas_(clock_, context_) {
+    sys::TEST_SkipSyncs(true);
     context_.variables = &vars_;
     std::vector<FieldDef> fields;
     for (int i = 0; i < kKeys; ++i) fields.push_back({"K" + std::to_string(i), 'C', 12, 0});
@@ -60,7 +71,10 @@ class WriteFaultTest : public ::testing::Test {
     areas_.BuildIndexes(Indexes(), Keys());
     areas_.Close();
   }
-  ~WriteFaultTest() override { sys::TEST_SetWriteFault(sys::WriteFault::kNone, 0); }
+  ~WriteFaultTest() override {
+    sys::TEST_SetWriteFault(sys::WriteFault::kNone, 0);
+    sys::TEST_SkipSyncs(false);
+  }
 
   std::vector<std::string> Indexes() {
     std::vector<std::string> out;
@@ -72,9 +86,20 @@ class WriteFaultTest : public ::testing::Test {
     for (int i = 0; i < kKeys; ++i) out.push_back("K" + std::to_string(i));
     return out;
   }
-  void OpenShared() {
-    ASSERT_TRUE(areas_.Use(dir_ / "t", OpenOptions{}));
+  void OpenFor(bool exclusive) {
+    OpenOptions o;
+    o.exclusive = exclusive;
+    ASSERT_TRUE(areas_.Use(dir_ / "t", o));
     areas_.OpenIndexes(Indexes());
+  }
+
+  // Files a swap left behind: its new files or its commit record.
+  std::string Strays() {
+    std::string out;
+    for (const std::string& name : testing::ListDir(dir_.path()))
+      if (name.find("~SW") != std::string::npos || name.find(".SWP") != std::string::npos)
+        out += name + " ";
+    return out;
   }
 
   // What the next start sees: "" when the table, its memos and every index
@@ -93,16 +118,18 @@ class WriteFaultTest : public ::testing::Test {
     WorkArea& t = areas_.Current();
     count_ = t.RecCount();
     want_.assign(kKeys, {});
+    live_.clear();
     const uint32_t count = count_;
     for (uint32_t n = 1; n <= count; ++n) {
       t.Goto(n);
       std::string name = t.GetString(0).substr(1);
       name.erase(name.find_last_not_of(' ') + 1);
-      if (t.Deleted()) continue;
       if (name.empty()) return "blank record " + std::to_string(n);
       if (t.GetMemo(kKeys) != "note of " + name && t.GetMemo(kKeys) != "note of " + name + "!")
         return "record " + std::to_string(n) + " shows the memo '" + t.GetMemo(kKeys) + "'";
+      // Deleted records keep their index entries until a pack.
       for (int i = 0; i < kKeys; ++i) want_[i].emplace(t.GetString(i), n);
+      if (!t.Deleted() && !live_.insert(name).second) return "record " + name + " twice";
     }
     return "";
   }
@@ -132,6 +159,7 @@ class WriteFaultTest : public ::testing::Test {
   // record of an append cut short goes, the indexes are built again, the
   // mark is cleared. Returns the number of marks repaired.
   int Repair() {
+    SettleSwaps(dir_.path());
     auto marks = RepairMarks::Open(dir_.path());
     int repaired = 0;
     for (const RepairMarks::Mark& m : marks->Abandoned()) {
@@ -148,6 +176,15 @@ class WriteFaultTest : public ::testing::Test {
     return repaired;
   }
 
+  void Restore(const std::map<std::string, std::string>& files) {
+    for (const auto& [file, bytes] : files) {
+      std::string path = file.find('/') == std::string::npos ? dir_ / file : file + ".NTX";
+      testing::WriteFile(path, bytes);
+    }
+  }
+
+  void Prepare(const Operation& op);
+
   std::map<std::string, std::string> Snapshot() {
     std::map<std::string, std::string> out;
     for (const char* f : {"t.DBF", "t.DBT", "REPAIR.MRK"}) out[f] = ReadFile(dir_ / f);
@@ -155,18 +192,25 @@ class WriteFaultTest : public ::testing::Test {
     return out;
   }
 
+  // Records of the fixture that are gone, beyond those the operation may
+  // take out: rows lost.
+  std::string Lost(const std::set<std::string>& may_go) {
+    std::string out;
+    for (int r = 1; r <= kRecords; ++r) {
+      const std::string name = "R" + std::to_string(r);
+      if (!live_.count(name) && !may_go.count(name)) out += name + " ";
+    }
+    return out;
+  }
+
   TempDir dir_;
   uint32_t count_ = 0;
+  std::set<std::string> live_;  // names of live records, by CheckTable
   std::vector<std::multimap<std::string, uint32_t>> want_;
   sys::FixedClock clock_;
   expr::VariableStore vars_;
   expr::Context context_;
   WorkAreas areas_;
-};
-
-struct Operation {
-  const char* name;
-  std::function<void(WorkAreas&)> run;
 };
 
 std::vector<Operation> Operations() {
@@ -185,7 +229,9 @@ std::vector<Operation> Operations() {
          ASSERT_TRUE(t.LockRecord());
          Fill(t, "CHANGED");
          t.Unlock();
-       }},
+       },
+       false,
+       {"R7"}},
       {"memo rewrite",
        [](WorkAreas& a) {
          WorkArea& t = a.Current();
@@ -194,7 +240,37 @@ std::vector<Operation> Operations() {
          t.PutMemo(kKeys, "note of R9!");
          t.Unlock();
        }},
+      {"index build",
+       [](WorkAreas& a) {
+         const std::string& table = a.Current().path();
+         const std::string dir = table.substr(0, table.find_last_of('/') + 1);
+         std::vector<std::string> files, keys;
+         for (int i = 0; i < kKeys; ++i) {
+           files.push_back(dir + "I" + std::to_string(i));
+           keys.push_back("K" + std::to_string(i));
+         }
+         a.BuildIndexes(files, keys);
+       }},
+      {"pack with memos",
+       [](WorkAreas& a) { a.Current().Pack(); },
+       true,
+       {"R3", "R50", "R" + std::to_string(kRecords)},
+       [](WorkArea& t) {
+         // Records early, in the middle and last go, so every later record
+         // moves and takes its memo along.
+         for (uint32_t n : {3u, 50u, uint32_t(kRecords)}) {
+           t.Goto(n);
+           t.Delete();
+         }
+       }},
   };
+}
+
+void WriteFaultTest::Prepare(const Operation& op) {
+  if (!op.prepare) return;
+  OpenFor(true);
+  op.prepare(areas_.Current());
+  areas_.Close();
 }
 
 // A failed write at any point leaves the table and its memos byte for byte
@@ -203,9 +279,11 @@ std::vector<Operation> Operations() {
 TEST_F(WriteFaultTest, FailedWriteLeavesEverythingAsItWas) {
   for (sys::WriteFault fault : {sys::WriteFault::kNoSpace, sys::WriteFault::kIoError}) {
     for (const Operation& op : Operations()) {
+      const auto pristine = Snapshot();
+      Prepare(op);
       for (uint64_t k = 1;; ++k) {
         const auto before = Snapshot();
-        OpenShared();
+        OpenFor(op.exclusive);
         sys::TEST_SetWriteFault(fault, k);
         bool failed = false;
         try {
@@ -223,19 +301,18 @@ TEST_F(WriteFaultTest, FailedWriteLeavesEverythingAsItWas) {
           EXPECT_EQ(Check(), "") << op.name << " at " << k;
         } else {
           EXPECT_TRUE(ReadFile(dir_ / "t.DBF") == before.at("t.DBF")) << op.name << " at " << k;
+          EXPECT_EQ(Strays(), "") << op.name << " at " << k;
           ASSERT_EQ(Check(), "") << op.name << " failing at write " << k;
+          EXPECT_EQ(Lost(op.may_go), "") << op.name << " failing at write " << k;
           // Space is back: the same operation goes through.
-          OpenShared();
+          OpenFor(op.exclusive);
           op.run(areas_);
           areas_.Close();
           ASSERT_EQ(Check(), "") << op.name << " after failing at write " << k;
         }
-        // Start from the state before, for the next point.
-        for (const auto& [file, bytes] : before) {
-          std::string path = file.find('/') == std::string::npos ? dir_ / file : file + ".NTX";
-          testing::WriteFile(path, bytes);
-        }
+        Restore(before);  // the state before, for the next point
       }
+      Restore(pristine);
     }
   }
 }
@@ -245,6 +322,8 @@ TEST_F(WriteFaultTest, FailedWriteLeavesEverythingAsItWas) {
 // to its record, and the operation either happened or did not.
 TEST_F(WriteFaultTest, CrashAtEveryWritePointLeavesConsistentFiles) {
   for (const Operation& op : Operations()) {
+    const auto pristine = Snapshot();
+    Prepare(op);
     const auto before = Snapshot();
     for (uint64_t k = 1;; ++k) {
       pid_t child = fork();
@@ -252,7 +331,9 @@ TEST_F(WriteFaultTest, CrashAtEveryWritePointLeavesConsistentFiles) {
       if (child == 0) {
         // A station of its own: nothing shared with the parent's opens.
         WorkAreas station(clock_, context_);
-        if (!station.Use(dir_ / "t", OpenOptions{})) _exit(1);
+        OpenOptions o;
+        o.exclusive = op.exclusive;
+        if (!station.Use(dir_ / "t", o)) _exit(1);
         station.OpenIndexes(Indexes());
         sys::TEST_SetWriteFault(sys::WriteFault::kExit, k);
         op.run(station);
@@ -266,20 +347,20 @@ TEST_F(WriteFaultTest, CrashAtEveryWritePointLeavesConsistentFiles) {
       ASSERT_TRUE(code == 0 || code == sys::kWriteFaultExitCode) << code;
       const int repaired = Repair();
       EXPECT_EQ(Check(), "") << op.name << " cut short at write " << k;
+      EXPECT_EQ(Lost(op.may_go), "") << op.name << " cut short at write " << k;
+      EXPECT_EQ(Strays(), "") << op.name << " cut short at write " << k;
       // Only a change cut short leaves a mark; a finished one needs no repair.
       if (code == 0) {
         EXPECT_EQ(repaired, 0) << op.name;
       }
-      for (const auto& [file, bytes] : before) {
-        std::string path = file.find('/') == std::string::npos ? dir_ / file : file + ".NTX";
-        testing::WriteFile(path, bytes);
-      }
+      Restore(before);
       if (code == 0) {
         std::printf("[ measured ] %s: cut short at each of %llu write points, repaired\n", op.name,
                     static_cast<unsigned long long>(k - 1));
         break;
       }
     }
+    Restore(pristine);
   }
 }
 

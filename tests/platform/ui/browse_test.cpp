@@ -159,6 +159,19 @@ TEST(BrowseTest, DrawsHeadingsSeparatorsFootingsAndTheHighlight) {
   EXPECT_EQ(term::DumpAttrs(f.console.screen(), 2), "0-79 W/N");
 }
 
+TEST(BrowseTest, RuleCrossingStandsOverANarrowerColumnSeparator) {
+  Fixture f(1);
+  BrowseOptions o = f.Options();
+  o.rect = term::Rect{0, 0, 2, 39};
+  o.columns.resize(2);
+  o.column_separator = term::Utf8ToCp437("║");
+  f.backend->AddKey(key::kEsc);
+  Browse browse(f.console, f.source, o);
+  browse.Run();
+  EXPECT_EQ(f.Row(1), "───╥────────────");
+  EXPECT_EQ(f.Row(2), "R01║name R01");
+}
+
 TEST(BrowseTest, ProcedureGetsEachStatusAtTheRightMoment) {
   Fixture f;
   std::string log;

@@ -153,6 +153,11 @@ TEST(FormPictureTest, InsertModeShiftsOnlyCharacterAndNumericFields) {
        kRight + "5" + kSnapKey + kEnter, "123|11", "N:123"},
       {"number, insert off", Value::Number(123, 3, 0), "999", false,
        kRight + "5" + kSnapKey + kEnter, "153|12", "N:153"},
+      // The decimals have a fixed shape too: cents typed in insert mode go in.
+      {"amount with cents, insert on", Value::Number(10, 10, 2), "9999999.99", true,
+       kCtrlY + "12.34", "", "N:12.34"},
+      {"amount with cents, insert off", Value::Number(10, 10, 2), "9999999.99", false,
+       kCtrlY + "12.34", "", "N:12.34"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -32,12 +32,22 @@ bool TakeOpenLock(int fd, IndexFile::OpenLock lock, bool network) {
 
 std::unique_ptr<IndexFile> IndexFile::Open(const std::string& path, bool read_only, OpenLock lock,
                                            sys::LockWait* wait) {
-  int fd = open(path.c_str(), (read_only ? O_RDONLY : O_RDWR) | O_CLOEXEC);
-  if (fd < 0) throw RunError(ErrorKind::kOpen, "open error", {}, path, errno);
-  const bool network = sys::OnNetworkFileSystem(fd);
-  if (!TakeOpenLock(fd, lock, network)) {
+  int fd;
+  bool network;
+  for (int attempt = 0;; ++attempt) {
+    fd = open(path.c_str(), (read_only ? O_RDONLY : O_RDWR) | O_CLOEXEC);
+    if (fd < 0) throw RunError(ErrorKind::kOpen, "open error", {}, path, errno);
+    network = sys::OnNetworkFileSystem(fd);
+    if (!TakeOpenLock(fd, lock, network)) {
+      close(fd);
+      return nullptr;
+    }
+    // A rebuild may have renamed its new file over this one between the
+    // open and the lock: then this is the old file, and the path is opened
+    // again. (Without an open lock nothing tells, and a file renamed over
+    // again and again is left to the caller's retries.)
+    if (lock == OpenLock::kNone || attempt >= 100 || sys::StillNamed(fd, path)) break;
     close(fd);
-    return nullptr;
   }
   std::unique_ptr<IndexFile> file(new IndexFile(fd, path, read_only));
   file->wait_ = wait;
