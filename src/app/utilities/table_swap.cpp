@@ -5,6 +5,7 @@
 #include <random>
 
 #include "app/utilities/util_files.h"
+#include "platform/sys/directory.h"
 #include "platform/sys/error.h"
 #include "platform/sys/files.h"
 #include "platform/sys/path.h"
@@ -49,8 +50,19 @@ TableSwap::~TableSwap() {
   for (const Entry& e : entries_) {
     if (!e.fresh.empty()) sys::EraseFile(e.fresh);
   }
-  sys::EraseFile(stem_ + ".DBF");
-  sys::EraseFile(stem_ + ".DBT");
+  EraseStem();
+}
+
+// Every file under the claimed name goes: the new files, and whatever the
+// engine kept beside them while it wrote them (an index build's own swap
+// record), which only ever concerns these files.
+void TableSwap::EraseStem() {
+  const std::string dir = sys::SplitHostPath(sys::ResolveDosPath(stem_ + ".DBF")).directory;
+  const std::string name = sys::SplitHostPath(sys::ResolveDosPath(stem_ + ".DBF")).name;
+  const std::string stem = name.substr(0, name.size() - 4);
+  for (const sys::DirEntry& e : sys::ListDirectory(dir + stem + "*")) {
+    sys::EraseFile(dir + e.name);
+  }
 }
 
 std::string TableSwap::NewFile(const std::string& target) {
@@ -108,8 +120,7 @@ void TableSwap::Commit() {
   for (const Entry& e : entries_) {
     if (!e.kept.empty()) sys::EraseFile(e.kept);
   }
-  sys::EraseFile(stem_ + ".DBF");
-  sys::EraseFile(stem_ + ".DBT");
+  EraseStem();
 }
 
 // Puts the old files back over the `renamed` last entries (renamed from the

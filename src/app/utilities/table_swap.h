@@ -42,6 +42,7 @@ class TableSwap {
     std::string kept;   ///< the old file's second name during Commit
   };
   void Restore(size_t renamed);
+  void EraseStem();
 
   std::string stem_;  ///< directory + claimed name, without extension
   std::vector<Entry> entries_;
