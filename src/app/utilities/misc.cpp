@@ -5,6 +5,7 @@
 #include "app/base/message_row.h"
 #include "app/help/help.h"
 #include "app/shell/helpers.h"
+#include "app/utilities/record_tools.h"
 #include "app/utilities/tools.h"
 #include "platform/term/cp437.h"
 #include "platform/term/keys.h"
@@ -54,8 +55,20 @@ void DrawMenu(Session& s) {
 void BKDOOR(Session& s, int entry, const term::SavedRegion& first_screen) {
   VARN_PROC(s, "BKDOOR");
   switch (entry) {
+    case 1:
+      FAPPEND(s);
+      break;
+    case 2:
+      BROWSEIT(s);
+      break;
+    case 3:
+      FCOPY2(s);
+      break;
     case 4:
       FMAKEDB(s);
+      break;
+    case 5:
+      FDELETE(s);
       break;
     case 6:
       FERASE(s);
@@ -67,6 +80,9 @@ void BKDOOR(Session& s, int entry, const term::SavedRegion& first_screen) {
       FEXIT(s, first_screen);
     case 10:
       FPACK(s, false);
+      break;
+    case 12:
+      FRECALL(s);
       break;
     case 14:
       FRUN(s);

@@ -31,8 +31,8 @@ class UtilMenuTest : public UtilTest {
 TEST_F(UtilMenuTest, HighlightStartsOnBrowseThenOnTheEntryRunLast) {
   std::vector<int> seen;
   OnKey(900, [&] { seen.push_back(Highlighted()); });
-  keys().AddKeys({900, key::kUp, key::kEnter});  // APPEND FROM: not here yet
-  keys().AddTimeOut();
+  // APPEND FROM, left at its first question.
+  keys().AddKeys({900, key::kUp, key::kEnter, key::kEsc});
   keys().AddKeys({900, key::kEsc});
   RunMenu();
   keys().AddKeys({900, 'R', 'R', key::kEnter});  // RETURN TO MENU leaves as Esc does
@@ -54,7 +54,8 @@ TEST_F(UtilMenuTest, HighlightStartsOnBrowseThenOnTheEntryRunLast) {
 TEST_F(UtilMenuTest, EntriesOfTheRecordToolsSayTheyAreNotThere) {
   std::string row24;
   OnKey(900, [&] { row24 = Row(24); });
-  keys().AddKeys({key::kEnter, 900});  // BROWSE DATABASES
+  keys().AddText("L");  // LIST FIELDS
+  keys().AddKeys({key::kEnter, 900});
   keys().AddTimeOut();
   keys().AddKey(key::kEsc);
   RunMenu();

@@ -67,6 +67,23 @@ bool Cursor::SeekEntry(std::string_view key, uint32_t recno) {
   });
 }
 
+namespace {
+
+// Marks the pages a step reads as a walk's, for as long as the step runs.
+class Walking {
+ public:
+  explicit Walking(bool& flag) : flag_(flag), old_(flag) { flag_ = true; }
+  ~Walking() { flag_ = old_; }
+  Walking(const Walking&) = delete;
+  Walking& operator=(const Walking&) = delete;
+
+ private:
+  bool& flag_;
+  bool old_;
+};
+
+}  // namespace
+
 // A step that lands on an entry before the one it left (or on the same one)
 // means the pages are out of order; going on would walk the same stretch
 // again and again.
@@ -79,6 +96,7 @@ void Cursor::CheckAdvanced(const std::string& from_key, uint32_t from_recno, boo
 
 bool Cursor::Next() {
   if (!valid_) return false;
+  Walking walking(index_.walking_);
   return index_.Read([&] {
     from_key_ = key_;
     const uint32_t from_recno = recno_;
@@ -90,6 +108,7 @@ bool Cursor::Next() {
 }
 
 bool Cursor::Prev() {
+  Walking walking(index_.walking_);
   return index_.Read([&] {
     if (!valid_) {
       index_.Last(&work_);

@@ -128,7 +128,11 @@ void Index::RefreshUnderNewLock() {
 }
 
 const uint8_t* Index::Page(uint32_t offset) {
-  if (CachedPage* hit = cache_.Find(offset)) return hit->bytes;
+  if (CachedPage* hit = cache_.Find(offset)) {
+    // Used by anything but a walk: a page worth keeping.
+    if (!walking_) hit->streamed = false;
+    return hit->bytes;
+  }
   if (cache_only_) {
     // A lock-free read needs a page from the file: that takes the lock. The
     // pages it used so far are still good when the header is unchanged.
@@ -156,7 +160,7 @@ const uint8_t* Index::Page(uint32_t offset) {
   if (run == 1 && !file_->Read(offset, buf, kPageSize)) Corrupt("page past end of file");
   std::string fault = CheckNode(geo_, buf, limit());
   if (!fault.empty()) Corrupt(fault + " in page at " + std::to_string(offset));
-  CachedPage* page = cache_.Add(offset);
+  CachedPage* page = cache_.Add(offset, walking_);
   std::memcpy(page->bytes, buf, kPageSize);
   live_pages_.insert(offset);
   for (uint32_t i = 1; i < run; ++i) {
@@ -164,7 +168,7 @@ const uint8_t* Index::Page(uint32_t offset) {
     // it is read for itself.
     const uint8_t* next = buf + size_t(i) * kPageSize;
     if (!CheckNode(geo_, next, limit()).empty()) continue;
-    std::memcpy(cache_.Add(offset + i * kPageSize)->bytes, next, kPageSize);
+    std::memcpy(cache_.Add(offset + i * kPageSize, walking_)->bytes, next, kPageSize);
   }
   return page->bytes;
 }

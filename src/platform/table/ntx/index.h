@@ -119,6 +119,8 @@ class Index {
   /// about to take the lock for a page it must read; lets a test put another
   /// station's change exactly there.
   void TEST_SetMidwayHook(std::function<void()> hook) { midway_hook_ = std::move(hook); }
+  /// Test hook: pages held in memory now.
+  size_t TEST_CachedPages() const { return cache_.size(); }
 
  private:
   friend class Cursor;
@@ -206,6 +208,7 @@ class Index {
   const uint8_t* header_map_ = nullptr;   // set when lock-free reads are allowed
   const uint8_t* header_view_ = nullptr;  // shared use: the mapped header, read under the lock
   bool cache_only_ = false;               // a lock-free read is running
+  bool walking_ = false;                  // a step in key order is running
   bool locked_midway_ = false;            // ... and has taken the read lock at a page miss
   bool held_ = false;                     // the write lock is held across operations
   std::vector<uint8_t> read_buffer_;      // pages read together

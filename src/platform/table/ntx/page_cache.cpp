@@ -5,7 +5,15 @@
 
 namespace varn::ntx {
 
-CachedPage* PageCache::Add(uint32_t offset) {
+namespace {
+
+// Pages a walk keeps: room for several read-ahead runs, so the run being
+// walked is never dropped before it is used.
+constexpr size_t kStreamedPages = 256;
+
+}  // namespace
+
+CachedPage* PageCache::Add(uint32_t offset, bool streamed) {
   size_t n = offset / kPageSize;
   if (n >= table_.size()) table_.resize(std::max(n + 1, table_.size() * 2), nullptr);
   uint32_t frame;
@@ -22,6 +30,8 @@ CachedPage* PageCache::Add(uint32_t offset) {
   page->dirty = false;
   page->referenced = true;
   page->live = true;
+  page->streamed = streamed;
+  if (streamed) streamed_.push_back(offset);
   table_[n] = page;
   ++live_;
   return page;
@@ -81,10 +91,18 @@ void PageCache::Clear() {
   }
   std::fill(table_.begin(), table_.end(), nullptr);
   dirty_.clear();
+  streamed_.clear();
   live_ = 0;
 }
 
 void PageCache::Trim() {
+  while (streamed_.size() > kStreamedPages) {
+    const uint32_t offset = streamed_.front();
+    streamed_.pop_front();
+    const size_t n = offset / kPageSize;
+    CachedPage* page = n < table_.size() ? table_[n] : nullptr;
+    if (page != nullptr && page->streamed && !page->dirty) Erase(offset);
+  }
   while (live_ > capacity_) {
     if (hand_ >= frames_.size()) hand_ = 0;
     CachedPage* page = frames_[hand_++].get();

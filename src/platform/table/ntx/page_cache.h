@@ -3,13 +3,17 @@
 // The cache knows nothing of the page format: the index reads and checks a
 // page before it hands it over. Lookups go through a table indexed by page
 // number (8 bytes per page of the file), and eviction is the clock
-// algorithm, so a hit costs no hashing and no list splicing. Pages are never
+// algorithm, so a hit costs no hashing and no list splicing. Pages a walk in
+// key order reads go first: only the last few hundred of them are kept, so a
+// pass over a whole index costs no more memory than a short one, while the
+// pages seeks use stay. Pages are never
 // evicted behind the caller's back during an operation: the index calls
 // Trim() between operations, so pointers returned stay valid until then.
 #ifndef VARN_PLATFORM_TABLE_NTX_PAGE_CACHE_H_
 #define VARN_PLATFORM_TABLE_NTX_PAGE_CACHE_H_
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -26,6 +30,7 @@ struct CachedPage {
   bool dirty = false;
   bool referenced = false;  // used since the clock hand last passed
   bool live = false;
+  bool streamed = false;  // read by a walk and not used by anything else since
   alignas(8) uint8_t bytes[kPageSize];
 };
 
@@ -49,7 +54,8 @@ class PageCache {
     return n < table_.size() && table_[n] != nullptr;
   }
   /// Adds a page (bytes uninitialised, clean). REQUIRES: not cached.
-  CachedPage* Add(uint32_t offset);
+  /// `streamed`: read by a walk, so among the first to go.
+  CachedPage* Add(uint32_t offset, bool streamed = false);
   /// Forgets a page without writing it.
   void Erase(uint32_t offset);
   /// Marks a cached page changed. Every change goes through here, so a
@@ -81,6 +87,9 @@ class PageCache {
   std::vector<CachedPage*> dirty_;
   size_t live_ = 0;
   size_t hand_ = 0;
+  // Offsets of pages added as streamed, oldest first. A page since used
+  // otherwise, or evicted, is passed over when its turn comes.
+  std::deque<uint32_t> streamed_;
 };
 
 }  // namespace varn::ntx

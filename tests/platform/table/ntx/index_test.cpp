@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iterator>
@@ -207,6 +208,42 @@ TEST(NtxIndexTest, BulkBuildShapeAndEdgeSizes) {
       EXPECT_EQ(std::filesystem::file_size("B.NTX"), 2048u);
     }
   }
+}
+
+// A pass over a whole index keeps only the last few hundred pages it read,
+// so walking a big table costs no more memory than a small one; the pages
+// seeks read stay for the next seeks.
+TEST(NtxIndexTest, AWalkKeepsFewPagesAndSeekPagesStay) {
+  varn::testing::ScratchDir dir;
+  std::vector<Entry> entries;
+  for (int i = 0; i < 60000; ++i) {
+    char key[16];
+    std::snprintf(key, sizeof key, "%08d", i);
+    entries.push_back({key, uint32_t(i + 1)});
+  }
+  Build("W.NTX", {"CODE", 8, 0, false}, entries);
+  OpenOptions options;
+  options.cache_pages = 65536;
+  auto index = Index::Open("W.NTX", options);
+  ASSERT_NE(index, nullptr);
+  Cursor seeker(*index);
+  auto seek_five = [&] {
+    for (int i = 0; i < 60000; i += 12000) {
+      char key[16];
+      std::snprintf(key, sizeof key, "%08d", i);
+      ASSERT_TRUE(seeker.Seek(key));
+    }
+  };
+  seek_five();
+  const size_t after_seeks = index->TEST_CachedPages();
+  EXPECT_EQ(ScanForward(*index), entries);
+  EXPECT_LE(index->TEST_CachedPages(), after_seeks + 300);
+  EXPECT_EQ(ScanBackward(*index).size(), entries.size());
+  EXPECT_LE(index->TEST_CachedPages(), after_seeks + 300);
+  // The seeks' pages were kept: seeking again reads nothing new.
+  const size_t after_walks = index->TEST_CachedPages();
+  seek_five();
+  EXPECT_EQ(index->TEST_CachedPages(), after_walks);
 }
 
 TEST(NtxIndexTest, UniqueKeepsTheFirstRecord) {

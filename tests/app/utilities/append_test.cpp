@@ -1,0 +1,78 @@
+// APPEND FROM: records back from SDF and DELIMITED copies, fields by name
+// from another table, and the target as its own source refused.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/utilities/record_tools.h"
+#include "app/utilities/util_fixture.h"
+
+namespace varn::app::testing {
+namespace {
+
+namespace key = term::key;
+
+class AppendTest : public UtilTest {
+ protected:
+  void SetUp() override {
+    UtilTest::SetUp();
+    MakeTable("SHOP", {{"NAME", 'C', 10, 0}, {"COST", 'N', 6, 0}},
+              {{{"PEN", "150"}}, {{"INK", "20"}}, {{"BOX", "300"}}});
+    MakeTable("DEST", {{"NAME", 'C', 10, 0}, {"COST", 'N', 6, 0}}, {});
+  }
+  /// Copies SHOP with FCOPY2 (kind 1 SDF, 2 DELIMITED) to `file`.
+  void CopyOut(int kind, const std::string& file) {
+    keys().AddText("SHOP");
+    keys().AddKey(key::kEnter);
+    for (int i = 0; i < kind; ++i) keys().AddKey(key::kRight);
+    keys().AddKey(key::kEnter);
+    keys().AddText(file);
+    keys().AddKeys({key::kEnter, key::kEnter});
+    FCOPY2(s());
+  }
+  std::string Append(const std::string& target, int kind, const std::string& source) {
+    std::string shown;
+    OnKey(900, [&] { shown = Cells(15, 5, 50) + "|" + Cells(16, 5, 40); });
+    keys().AddText(target);
+    keys().AddKey(key::kEnter);
+    for (int i = 0; i < kind; ++i) keys().AddKey(key::kRight);
+    keys().AddKey(key::kEnter);
+    keys().AddText(source);
+    keys().AddKeys({key::kEnter, 900, key::kEnter});
+    FAPPEND(s());
+    return shown;
+  }
+};
+
+TEST_F(AppendTest, SdfAndDelimitedCopiesComeBackWhole) {
+  CopyOut(1, "S.TXT");
+  CopyOut(2, "D.TXT");
+  EXPECT_EQ(Append("DEST", 1, "S.TXT").substr(0, 50),
+            "There Were 3 Records Appended Into DEST           ");
+  Append("DEST", 2, "D.TXT");
+  EXPECT_EQ(Dbf("DEST.DBF"), " PEN|150\n INK|20\n BOX|300\n PEN|150\n INK|20\n BOX|300\n");
+}
+
+TEST_F(AppendTest, ATableOfAnotherStructureMatchesFieldsByName) {
+  MakeTable("OTHER", {{"NAME", 'C', 4, 0}, {"KIND", 'C', 3, 0}}, {});
+  EXPECT_EQ(Append("OTHER", 0, "SHOP"),
+            "There Were 3 Records Appended Into OTHER          |Fields matched by name: 1 of 2     "
+            "     ");
+  EXPECT_EQ(Dbf("OTHER.DBF"), " PEN|\n INK|\n BOX|\n");
+}
+
+TEST_F(AppendTest, TheTargetAsItsOwnSourceIsRefused) {
+  const std::string before = Slurp("SHOP.DBF");
+  std::string said;
+  OnKey(900, [&] { said = Row(24); });
+  keys().AddText("SHOP");
+  keys().AddKeys({key::kEnter, key::kEnter});
+  keys().AddText("shop.dbf");
+  keys().AddKeys({key::kEnter, 900, key::kEnter, key::kEsc});
+  FAPPEND(s());
+  EXPECT_NE(said.find("A table cannot be appended into itself"), std::string::npos) << said;
+  EXPECT_EQ(Slurp("SHOP.DBF"), before);
+}
+
+}  // namespace
+}  // namespace varn::app::testing
