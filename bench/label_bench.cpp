@@ -5,6 +5,9 @@
 //
 //   label_bench [rows] [data directory]
 //
+// Anonymous memory is also printed after each run, to show that nothing
+// grows with the number of members.
+//
 // Uses the table of report_bench (bench/data/report_<rows>/, built when
 // missing). Reports, in one run: a plain pass over the table in member
 // order, each output with its ratio to the plain pass, a copy of the
@@ -42,13 +45,15 @@ double CpuSeconds() {
   return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
 }
 
-long PeakMb() {
+// A line of /proc/self/status in MB ("VmHWM:", "RssAnon:", "RssFile:").
+long StatusMb(const char* key) {
   FILE* f = std::fopen("/proc/self/status", "r");
   if (!f) return -1;
   char line[256];
   long kb = -1;
+  const size_t n = std::strlen(key);
   while (std::fgets(line, sizeof line, f)) {
-    if (std::strncmp(line, "VmHWM:", 6) == 0) kb = std::atol(line + 6);
+    if (std::strncmp(line, key, n) == 0) kb = std::atol(line + n);
   }
   std::fclose(f);
   return kb < 0 ? -1 : kb / 1024;
@@ -123,6 +128,7 @@ int main(int argc, char** argv) {
     size_t bytes = 0;
     for (t.GoTop(); !t.Eof(); t.Skip(1)) bytes += t.Raw(1).size();
     plain = timer.Report("plain pass in member order");
+    std::printf("  anonymous memory now: %ld MB\n", StatusMb("RssAnon:"));
     if (bytes == 0) std::printf("(no records)\n");
   }
   areas.CloseAll();
@@ -136,6 +142,7 @@ int main(int argc, char** argv) {
     const double wall = timer.Report(what);
     std::printf("  ratio to the plain pass: %.2f (target at most 4), file %ju bytes\n",
                 wall / plain, std::uintmax_t(std::filesystem::file_size(out)));
+    std::printf("  anonymous memory now: %ld MB\n", StatusMb("RssAnon:"));
   };
   run("standard labels to a file", varn::app::LABELS);
   run("folder labels to a file", varn::app::FLABELS);
@@ -158,6 +165,7 @@ int main(int argc, char** argv) {
     const auto size = std::filesystem::file_size(out);
     std::printf("  ratio to the plain pass: %.2f (target at most 4), file %ju bytes\n",
                 wall / plain, std::uintmax_t(size));
+    std::printf("  anonymous memory now: %ld MB\n", StatusMb("RssAnon:"));
     const std::string copy = out + ".copy";
     Timer copy_timer;
     std::filesystem::copy_file(out, copy, std::filesystem::copy_options::overwrite_existing);
@@ -168,6 +176,10 @@ int main(int argc, char** argv) {
   }
   std::remove(out.c_str());
   std::filesystem::remove_all(letters);
-  std::printf("peak memory: %ld MB\n", PeakMb());
+  // The resident peak counts the member table's file pages that the engine
+  // maps and that stay cached once read; the process's own memory is the
+  // anonymous part.
+  std::printf("peak memory (VmHWM): %ld MB; now: anonymous %ld MB, file pages %ld MB\n",
+              StatusMb("VmHWM:"), StatusMb("RssAnon:"), StatusMb("RssFile:"));
   return 0;
 }

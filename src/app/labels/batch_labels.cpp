@@ -2,7 +2,6 @@
 // feeds on the screen, the progress bar and six printer lines per label.
 #include <algorithm>
 #include <array>
-#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,6 +37,11 @@ std::string Cut(std::string_view text, size_t width) {
   return std::string(text.substr(0, std::min(width, text.size())));
 }
 bool Blank(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
+std::string_view TrimView(std::string_view text) {
+  const size_t start = text.find_first_not_of(' ');
+  if (start == std::string_view::npos) return {};
+  return text.substr(start, text.find_last_not_of(' ') - start + 1);
+}
 
 // One label's four text rows as the strip shows them, 26 wide.
 using StripText = std::array<std::string, 4>;
@@ -155,41 +159,63 @@ struct LabelFields {
 };
 
 // A label's four text lines, before cutting: the printed ones and, cut to
-// 22, the strip's.
-StripText LabelLines(const table::WorkArea& t, const LabelFields& f, bool folder) {
+// 22, the strip's. Filled in place, so a run reuses the same four texts.
+void LabelLines(const table::WorkArea& t, const LabelFields& f, bool folder, StripText* out) {
   auto get = [&](int i) { return LabelFields::Get(t, i); };
+  auto fitted = [](std::string* to, std::string_view caption, std::string_view value, size_t w) {
+    to->assign(caption);
+    to->append(value.substr(0, std::min(w, value.size())));
+    to->resize(caption.size() + w, ' ');
+  };
+  StripText& l = *out;
   if (folder) {
-    return {"Member: " + Fit(get(f.member), 12), std::string(get(f.name)),
-            "Group: " + Fit(get(f.group), 8), "Type: " + Fit(get(f.type), 8)};
+    fitted(&l[0], "Member: ", get(f.member), 12);
+    l[1].assign(get(f.name));
+    fitted(&l[2], "Group: ", get(f.group), 8);
+    fitted(&l[3], "Type: ", get(f.type), 8);
+    return;
   }
-  MemberInfo m;
-  m.city = get(f.city);
-  m.state = get(f.state);
-  m.zip = get(f.zip);
-  const std::string city = CityLine(m, 32, StateText::kAsStored);
+  // The city line keeps STATE and ZIP as stored, the comma only when
+  // either holds something.
   const std::string_view address2 = get(f.address2);
-  if (Blank(address2)) return {std::string(get(f.name)), std::string(get(f.address1)), city, ""};
-  return {std::string(get(f.name)), std::string(get(f.address1)), std::string(address2), city};
+  std::string& city_line = Blank(address2) ? l[2] : l[3];
+  const std::string_view name_city = get(f.city), state = get(f.state), zip = get(f.zip);
+  city_line.assign(TrimView(name_city));
+  if (!(Blank(state) && Blank(zip))) city_line.append(", ");
+  city_line.append(state).append(" ").append(zip);
+  if (city_line.size() > 32) city_line.resize(32);
+  l[0].assign(get(f.name));
+  l[1].assign(get(f.address1));
+  if (Blank(address2)) {
+    l[3].clear();
+  } else {
+    l[2].assign(address2);
+  }
 }
 
 // Six printer lines: four of text from column 5 (folder captions from 5, 6
-// and 7, so their colons line up), then two empty.
-void PrintLabel(ReportJob& job, const StripText& lines, bool folder) {
+// and 7, so their colons line up), then two empty. `line` is scratch.
+void PrintLabel(ReportJob& job, const StripText& lines, bool folder, std::string* line) {
+  auto fit32 = [line](const std::string& text) -> const std::string& {
+    line->assign(text, 0, std::min<size_t>(32, text.size()));
+    line->resize(32, ' ');
+    return *line;
+  };
   if (folder) {
     job.At(1, 5, lines[0]);
-    job.At(1, 5, Fit(lines[1], 32));
+    job.At(1, 5, fit32(lines[1]));
     job.At(1, 6, lines[2]);
     job.At(1, 7, lines[3]);
     job.At(2, 0, "");
     return;
   }
-  job.At(1, 5, Fit(lines[0], 32));
-  job.At(1, 5, Fit(lines[1], 32));
-  job.At(1, 5, Fit(lines[2], 32));
+  job.At(1, 5, fit32(lines[0]));
+  job.At(1, 5, fit32(lines[1]));
+  job.At(1, 5, fit32(lines[2]));
   if (lines[3].empty()) {
     job.At(3, 0, "");
   } else {
-    job.At(1, 5, Fit(lines[3], 32));
+    job.At(1, 5, fit32(lines[3]));
     job.At(2, 0, "");
   }
 }
@@ -243,12 +269,16 @@ void Run(Session& s, const Kind& kind, const ReportOptions& options, int copies)
   // Only what the operator can see is drawn: labels fed since the last
   // frame wait here (the last four fill the strip), the bar is drawn when it
   // grows. The printed output does not depend on any of it.
-  std::deque<StripText> unseen;
+  // The last four labels, oldest first from `next`: all a frame can show.
+  std::array<StripText, 4> recent;
+  size_t unseen = 0, next = 0;
   int bar = 0, drawn_bar = 0;
   double last_frame = con.Now();
   auto frame = [&] {
-    for (const StripText& label : unseen) FeedLabel(s, label, kind.folder);
-    unseen.clear();
+    for (size_t k = recent.size() - unseen; k < recent.size(); ++k) {
+      FeedLabel(s, recent[(next + k) % recent.size()], kind.folder);
+    }
+    unseen = 0;
     if (bar > drawn_bar) {
       s.UseColour("RED");
       con.Say(22, kBarCol, std::string(static_cast<size_t>(bar), '\xDB'));
@@ -259,6 +289,7 @@ void Run(Session& s, const Kind& kind, const ReportOptions& options, int copies)
   };
 
   std::optional<ReportJob> job;
+  std::string scratch;
   double visited = 0;
   long printed = 0;
   bool stopped = false;
@@ -271,13 +302,14 @@ void Run(Session& s, const Kind& kind, const ReportOptions& options, int copies)
                         (options.cls.empty() || LabelFields::Get(t, f.cls) == options.cls) &&
                         !t.Deleted();
     if (wanted) {
-      const StripText lines = LabelLines(t, f, kind.folder);
-      unseen.push_back(lines);
-      if (unseen.size() > 4) unseen.pop_front();
+      StripText& lines = recent[next];
+      next = (next + 1) % recent.size();
+      unseen = std::min(unseen + 1, recent.size());
+      LabelLines(t, f, kind.folder, &lines);
       // Nothing reaches the printer before the first label: an empty
       // selection sends no job at all.
       if (!job) job.emplace(s, options, 80);
-      for (int c = 0; c < copies; ++c) PrintLabel(*job, lines, kind.folder);
+      for (int c = 0; c < copies; ++c) PrintLabel(*job, lines, kind.folder, &scratch);
       ++printed;
     }
     t.Skip(1);

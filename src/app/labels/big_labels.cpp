@@ -135,9 +135,24 @@ void EndJob(Session& s) {
   }
 }
 
+// Set while the printer set-up codes of this visit of the big-label menu
+// have not gone out yet.
+constexpr FlagVar kCodesDue{"XLABCODES"};
+
 void ToPrinter(Session& s) {
   s.out().set_console(false);
   s.out().set_route(print::Route::kPrinter);
+  // The set-up codes go out once, ahead of the first thing printed; the
+  // head then counts as the top of the label, so nothing moves.
+  if (kCodesDue.Exists(s) && kCodesDue(s)) {
+    kCodesDue.Set(s, false);
+    const std::string codes = s.Text("XPSTRING");
+    if (!codes.empty()) {
+      print::Printer& printer = s.out().printer();
+      printer.Text(codes);
+      printer.SetPosition(printer.row(), 0);
+    }
+  }
 }
 
 // What the addressee block of one label shows.
@@ -352,6 +367,7 @@ void BIGLABEL(Session& s) {
   term::Console& con = s.con();
   DrawBigScreen(s);
   LoadVars(s, DataSettingsFile(s));
+  kCodesDue.Set(s, true);
   if (!sys::FileExists(LayoutFile(s))) {
     Remember(s, Layout{});
     SaveLayout(s);
@@ -394,6 +410,7 @@ void BIGLABEL(Session& s) {
   s.out().set_console(true);
   s.out().printer().Close();
   s.areas().CloseAll();
+  kCodesDue.Set(s, false);
 }
 
 }  // namespace varn::app

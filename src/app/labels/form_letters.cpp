@@ -357,6 +357,7 @@ void PrintLetters(Session& s, const std::string& name, const PrintChoices& c) {
             next = t.FieldIndex("NEXTDATE");
   auto raw = [&t](int f) { return f < 0 ? std::string_view() : t.Raw(f); };
   const int32_t today = s.Today();
+  const std::string today_text = sys::ToMdy(today);
   const double total = t.RecCount();
   FHGLASS3(s);
 
@@ -379,7 +380,7 @@ void PrintLetters(Session& s, const std::string& name, const PrintChoices& c) {
   std::optional<ReportJob> job;
   long printed = 0;
   bool stopped = false;
-  std::string line;
+  std::string merged;
   while (!t.Eof()) {
     ++visited;
     const bool wanted = (c.report.group.empty() || raw(group) == c.report.group) &&
@@ -389,12 +390,11 @@ void PrintLetters(Session& s, const std::string& name, const PrintChoices& c) {
                                     next < 0 ? 0 : t.GetDate(next), today);
     if (wanted && !letter.empty()) {
       // Nothing reaches the printer before the first letter: an empty
-      // selection sends no job at all.
+      // selection sends no job at all. Each letter starts at the top of a
+      // page and goes out whole.
       if (!job) job.emplace(s, c.report, 80);
-      for (size_t i = 0; i < letter.line_count(); ++i) {
-        letter.MergeLine(i, t, today, &line);
-        job->At(1, 0, line);
-      }
+      letter.MergeLetter(t, today_text, &merged);
+      job->At(0, 0, merged);
       job->Eject();
       ++printed;
     } else if (wanted) {

@@ -1,6 +1,7 @@
 #include "app/labels/letter_merge.h"
 
 #include <algorithm>
+#include <array>
 
 #include "app/billing/print_blocks.h"
 #include "platform/sys/date.h"
@@ -49,24 +50,39 @@ constexpr std::string_view kPhone = "<PHONE>", kToday = "<TODAY>", kAddress = "<
 
 }  // namespace
 
-std::string FieldText(table::WorkArea& t, int field) {
-  if (field < 0 || t.Eof()) return {};
+void AppendFieldText(table::WorkArea& t, int field, std::string* out) {
+  if (field < 0 || t.Eof()) return;
   const table::FieldInfo& f = t.fields()[static_cast<size_t>(field)];
   switch (f.type) {
     case 'N':
-    case 'F':
-      return std::string(TrimView(table::FormatNumber(t.GetNumber(field), f.len, f.dec)));
+    case 'F': {
+      char number[64];
+      const int len = std::clamp(f.len, 1, static_cast<int>(sizeof number));
+      table::FormatNumberInto(t.GetNumber(field), len, f.dec, number);
+      out->append(TrimView(std::string_view(number, static_cast<size_t>(len))));
+      break;
+    }
     case 'C':
-      return std::string(TrimRightView(t.Raw(field)));
+      out->append(TrimRightView(t.Raw(field)));
+      break;
     case 'D':
-      return sys::ToMdy(t.GetDate(field));
+      out->append(sys::ToMdy(t.GetDate(field)));
+      break;
     case 'L':
-      return t.GetLogical(field) ? "YES" : "NO";
+      out->append(t.GetLogical(field) ? "YES" : "NO");
+      break;
     case 'M':
-      return t.GetMemo(field);
+      out->append(t.GetMemo(field));
+      break;
     default:
-      return {};
+      break;
   }
+}
+
+std::string FieldText(table::WorkArea& t, int field) {
+  std::string text;
+  AppendFieldText(t, field, &text);
+  return text;
 }
 
 std::string FGETSTR(Session& s, std::string_view name) {
@@ -144,52 +160,82 @@ LetterTemplate::LetterTemplate(std::string_view text, const std::vector<table::F
       rest.remove_prefix(1);
     }
     flush();
+    if (line.pieces.empty() || (line.pieces.size() == 1 && line.pieces[0].slot == Slot::kText)) {
+      line.fixed = true;
+      if (!line.pieces.empty()) line.text = std::string(TrimRightView(line.pieces[0].text));
+    }
     lines_.push_back(std::move(line));
   }
 }
 
 void LetterTemplate::MergeLine(size_t i, table::WorkArea& t, int32_t today,
                                std::string* out) const {
-  const Line& line = lines_[i];
   out->clear();
-  std::vector<size_t> address_at;  // where the address slots stand in `out`
+  AppendLine(i, t, sys::ToMdy(today), out);
+}
+
+void LetterTemplate::MergeLetter(table::WorkArea& t, std::string_view today,
+                                 std::string* out) const {
+  out->clear();
+  for (size_t i = 0; i < lines_.size(); ++i) {
+    out->append("\r\n");
+    AppendLine(i, t, today, out);
+  }
+}
+
+void LetterTemplate::AppendLine(size_t i, table::WorkArea& t, std::string_view today,
+                                std::string* out) const {
+  const Line& line = lines_[i];
+  if (line.fixed) {
+    out->append(line.text);
+    return;
+  }
+  const size_t start = out->size();
+  // Where the address slots stand in `out`; a line of 80 holds at most 8.
+  std::array<size_t, 9> address_at{};
+  size_t addresses = 0;
   for (const Piece& p : line.pieces) {
     switch (p.slot) {
       case Slot::kText:
         out->append(p.text);
         break;
       case Slot::kField:
-        out->append(FieldText(t, p.field));
+        AppendFieldText(t, p.field, out);
         break;
       case Slot::kPhone:
         if (phone1_ >= 0) out->append(TrimView(t.Raw(phone1_)));
         break;
       case Slot::kToday:
-        out->append(sys::ToMdy(today));
+        out->append(today);
         break;
       case Slot::kAddress:
-        address_at.push_back(out->size());
+        if (addresses < address_at.size()) address_at[addresses++] = out->size();
         break;
     }
   }
-  if (line.address) {
+  auto trim_to = [out](size_t floor) {
+    size_t end = out->size();
+    while (end > floor && (*out)[end - 1] == ' ') --end;
+    out->resize(end);
+  };
+  if (addresses > 0) {
     // The line's trailing blanks go first (an address slot at the end
     // stands for text, so the trim stops there).
-    const size_t keep = std::max(address_at.back(), TrimRightView(*out).size());
-    out->resize(keep);
+    trim_to(address_at[addresses - 1]);
     auto raw = [&t](int f) { return f < 0 ? std::string_view() : TrimView(t.Raw(f)); };
-    const std::string first = std::string(raw(address1_)) + "\r\n";
-    for (auto it = address_at.rbegin(); it != address_at.rend(); ++it) out->insert(*it, first);
-    const std::string indent(address_at.front(), ' ');
+    std::string first(raw(address1_));
+    first += "\r\n";
+    for (size_t k = addresses; k-- > 0;) out->insert(address_at[k], first);
+    const size_t indent = address_at[0] - start;
     if (!raw(address2_).empty()) {
-      out->append(indent).append(raw(address2_)).append("\r\n");
+      out->append(indent, ' ').append(raw(address2_)).append("\r\n");
     }
     if (!raw(city_).empty() || !raw(state_).empty() || !raw(zip_).empty()) {
-      out->append(indent).append(raw(city_)).append(", ").append(raw(state_));
+      out->append(indent, ' ').append(raw(city_)).append(", ").append(raw(state_));
       out->append("  ").append(raw(zip_)).append("\r\n");
     }
   }
-  out->resize(TrimRightView(*out).size());
+  trim_to(start);
 }
 
 }  // namespace varn::app

@@ -23,6 +23,8 @@ namespace varn::app {
 /// trailing blanks, dates in the date format, logicals "YES" or "NO", memo
 /// fields their whole text, anything else "".
 std::string FieldText(table::WorkArea& t, int field);
+/// The same, appended to `out`.
+void AppendFieldText(table::WorkArea& t, int field, std::string* out);
 /// FieldText of the field `name` of the selected table's current record.
 std::string FGETSTR(Session& s, std::string_view name);
 
@@ -43,6 +45,10 @@ class LetterTemplate {
   /// Line `i` merged for the current record of `t`, trailing blanks
   /// removed. An address line holds CR LF inside it.
   void MergeLine(size_t i, table::WorkArea& t, int32_t today, std::string* out) const;
+  /// The whole letter for the current record as the printer gets it: each
+  /// merged line after a CR LF, from the top of a page. `today` is today's
+  /// date as the letter shows it.
+  void MergeLetter(table::WorkArea& t, std::string_view today, std::string* out) const;
 
  private:
   enum class Slot { kText, kField, kPhone, kToday, kAddress };
@@ -54,7 +60,11 @@ class LetterTemplate {
   struct Line {
     std::vector<Piece> pieces;
     bool address = false;
+    bool fixed = false;  // text only: `text` is the whole line, trailing blanks removed
+    std::string text;
   };
+  // Appends line `i` merged to `out`.
+  void AppendLine(size_t i, table::WorkArea& t, std::string_view today, std::string* out) const;
   std::vector<Line> lines_;
   int phone1_ = -1, address1_ = -1, address2_ = -1, city_ = -1, state_ = -1, zip_ = -1;
 };

@@ -129,9 +129,11 @@ void Printer::set_buffered(bool on) {
 
 void Printer::Flush() {
   if (pending_.empty()) return;
-  std::string bytes;
-  bytes.swap(pending_);
-  Send(bytes);
+  // The two buffers trade places and keep their capacity: a long job
+  // neither regrows nor reallocates its buffer.
+  sending_.clear();
+  sending_.swap(pending_);
+  Send(sending_);
 }
 
 void Printer::Send(const std::string& bytes) {
@@ -174,6 +176,15 @@ void Printer::Place(int row, int col, std::string_view text) {
     c = 0;
   }
   bytes.append(static_cast<size_t>(col - c), ' ');
+  if (buffered_) {
+    // Straight into the buffer: a long text is not copied twice.
+    pending_ += bytes;
+    pending_ += text;
+    row_ = row;
+    col_ = col + static_cast<int>(text.size());
+    if (pending_.size() >= kBufferBytes) Flush();
+    return;
+  }
   bytes += text;
   Emit(bytes, row, col + static_cast<int>(text.size()));
 }

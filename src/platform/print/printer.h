@@ -116,6 +116,7 @@ class Printer {
   int col_ = 0;
   bool buffered_ = false;
   std::string pending_;  // buffered bytes not yet sent
+  std::string sending_;  // the buffer being sent; swapped back so neither regrows
 };
 
 }  // namespace varn::print

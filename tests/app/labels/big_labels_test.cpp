@@ -200,7 +200,9 @@ TEST_F(BigLabelTest, LabelConRefusesALayoutThatCannotPrintAndSavesAValidOne) {
 TEST_F(BigLabelTest, TwoLabelsFromTheBrowseAndALineFeedReachLptOne) {
   AddMembers({Person("JOHN", ""), Fields{{"MEMBER", "10002"}, {"NAME", "JONES"}}});
   // Print Member Label(s): Enter on the first, Down, Enter on the second,
-  // Esc; then Line Feed; Esc moves to Exit, Enter leaves.
+  // Esc; then Line Feed; Esc moves to Exit, Enter leaves. The printer's
+  // set-up codes go out once, first.
+  s().SetText("XPSTRING", "\x1b@");
   keys().AddKeys({key::kEnter, key::kEnter, key::kDown, key::kEnter, key::kEsc});
   keys().AddKeys({key::kDown, key::kDown, key::kEnter, key::kEsc, key::kEnter});
   BIGLABEL(s());
@@ -214,7 +216,7 @@ TEST_F(BigLabelTest, TwoLabelsFromTheBrowseAndALineFeedReachLptOne) {
                                       {15, "SPRINGFIELD, IL 62701"}});
   const std::string second = Label(
       d, {{5, "CITY CLUB"}, {6, "1 MAIN ST"}, {7, "TOWN, ST 10001"}, {12, "JONES"}, {14, ",  "}});
-  EXPECT_EQ(Slurp("LPT1.OUT"), first + second + "\r\n");
+  EXPECT_EQ(Slurp("LPT1.OUT"), "\x1b@" + first + second + "\r\n");
 }
 
 }  // namespace
