@@ -73,6 +73,9 @@ void BKDOOR(Session& s, int entry, const term::SavedRegion& first_screen) {
     case 6:
       FERASE(s);
       break;
+    case 11:
+      FMODYDB(s);
+      break;
     case 7:
       FEXIT(s, first_screen);
     case 10:
