@@ -51,6 +51,11 @@ TEST(Stations, ThirtyStartedAtOncePostEveryPaymentOnce) {
   }
   EXPECT_FALSE(std::filesystem::exists("VARNERR.TXT")) << dir.Get("VARNERR.TXT");
 
+  // The next start settles what a station cut short left marked, as it
+  // would after a crash; the files are judged after it.
+  Capture(program + "first.keys >next.out 2>&1", &status);
+  ASSERT_EQ(status, 0) << dir.Get("next.out");
+
   bool net_error = false;
   auto pay = varn::table::WorkArea::Open("PAYMENTS.DBF", {}, 0, &net_error);
   ASSERT_NE(pay, nullptr);
