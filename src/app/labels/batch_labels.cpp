@@ -58,7 +58,7 @@ constexpr Kind kFolder{true, "FLABELS", "FOLDER", "FLABELS.TXT"};
 const std::vector<StripText>& SampleLabels(bool folder) {
   static const std::vector<StripText> address = {
       StripText{"Mary Example", "123 Main Street", "Anytown, ST 12345", ""},
-      StripText{"Joe & Carol Sampleton", "PO Box 17", "2 Harbour Road", "Bayside, ST 54321"},
+      StripText{"Joe & Carol Sampleton", "PO Box 17", "2 Quay Road", "Bayside, ST 54321"},
       StripText{"Ann Specimen", "9 Hill Lane", "Upton, ST 11111", ""}};
   static const std::vector<StripText> folders = {
       StripText{"Member: 10000-KRV", "Mary Example", " Group: GROUP A", "  Type: EXCEPT"},
