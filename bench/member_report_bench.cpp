@@ -30,43 +30,15 @@
 #include "platform/term/headless_backend.h"
 #include "platform/term/keys.h"
 #include "process_memory.h"
+#include "report_setup.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 namespace key = varn::term::key;
 
-double CpuSeconds() {
-  timespec ts;
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-  return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
-}
+using varn::bench::Timer;
 
-struct Timer {
-  Clock::time_point wall = Clock::now();
-  double cpu = CpuSeconds();
-  double Report(const char* what) const {
-    const double wall_s = std::chrono::duration<double>(Clock::now() - wall).count();
-    std::printf("%-44s %7.3f s   cpu %7.3f s\n", what, wall_s, CpuSeconds() - cpu);
-    std::fflush(stdout);
-    return wall_s;
-  }
-};
-
-const std::vector<std::string> kIndexFiles = {"MEMBERS",  "MEMBNAME", "MEMB1ST",
-                                              "MEMBPHON", "MEMBZIP",  "MEMBGRP"};
-
-std::unique_ptr<varn::app::Session> NewSession(varn::term::HeadlessBackend** keys) {
-  auto backend = std::make_unique<varn::term::HeadlessBackend>();
-  *keys = backend.get();
-  auto session = std::make_unique<varn::app::Session>(std::move(backend),
-                                                      std::make_unique<varn::sys::SystemClock>());
-  varn::app::SetDefaultSettings(*session);
-  varn::app::COLORSET(*session, false);
-  session->SetText("XSTRING", "EXE,COM,BAT,DBF,DBT,OVL,CFG,OBJ,LIB,CLP,PRG,LNK");
-  session->SetText("XPSTRING", "");
-  return session;
-}
+const std::vector<std::string> kIndexFiles = varn::bench::MemberIndexFiles();
 
 void AnswerFile(varn::term::HeadlessBackend& keys, const std::string& file) {
   keys.AddKeys({'N', key::kCtrlY});
@@ -84,23 +56,12 @@ int main(int argc, char** argv) {
                               : std::string(VARN_BENCH_DATA) + "/report_" + std::to_string(rows);
   const char* tmp = std::getenv("TMPDIR");
   const std::string out = std::string(tmp != nullptr && *tmp ? tmp : "/tmp") + "/MEMBENCH.TXT";
-  std::filesystem::create_directories(dir);
-  std::filesystem::current_path(dir);
 
   varn::term::HeadlessBackend* keys = nullptr;
-  auto session = NewSession(&keys);
+  auto session = varn::bench::NewReportSession(&keys);
   varn::app::Session& s = *session;
   varn::table::WorkAreas& areas = s.areas();
-  if (!std::filesystem::exists("MEMBERS.DBF") || !std::filesystem::exists("MEMBGRP.NTX")) {
-    Timer timer;
-    varn::bench::WriteMemberTable("MEMBERS.DBF", rows, s.Today());
-    areas.Select(1);
-    areas.Use("MEMBERS", varn::table::OpenOptions{});
-    areas.BuildIndexes(kIndexFiles, {"MEMBER", "NAME", "FIRSTNAME",
-                                     "RIGHT(space(4)+RTRIM(PHONE1),4)", "ZIP", "GROUP"});
-    areas.CloseAll();
-    timer.Report("generated members and six indexes");
-  }
+  varn::bench::EnterMemberData(s, rows, dir);
   if (!std::filesystem::exists("PAYMENTS.DBF") || !std::filesystem::exists("PAYMEMB.NTX")) {
     Timer timer;
     const uint32_t n = varn::bench::WritePaymentTable("PAYMENTS.DBF", rows, s.Today());

@@ -1,0 +1,64 @@
+#include "report_setup.h"
+
+#include <time.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "app/base/globals.h"
+#include "app/data/table_layouts.h"
+#include "app/shell/settings.h"
+#include "member_generator.h"
+#include "platform/sys/clock.h"
+
+namespace varn::bench {
+
+double CpuSeconds() {
+  timespec ts;
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+  return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+}
+
+double Timer::Report(const char* what) const {
+  const double wall_s =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - wall).count();
+  std::printf("%-44s %7.3f s   cpu %7.3f s\n", what, wall_s, CpuSeconds() - cpu);
+  std::fflush(stdout);
+  return wall_s;
+}
+
+std::vector<std::string> MemberIndexFiles() {
+  std::vector<std::string> files;
+  for (const app::IndexFile& f : app::IndexGroups().front().files) files.emplace_back(f.file);
+  return files;
+}
+
+std::unique_ptr<app::Session> NewReportSession(term::HeadlessBackend** keys) {
+  auto backend = std::make_unique<term::HeadlessBackend>();
+  *keys = backend.get();
+  auto session =
+      std::make_unique<app::Session>(std::move(backend), std::make_unique<sys::SystemClock>());
+  app::SetDefaultSettings(*session);
+  app::COLORSET(*session, false);
+  app::var::XSTRING.Set(*session, "EXE,COM,BAT,DBF,DBT,OVL,CFG,OBJ,LIB,CLP,PRG,LNK");
+  app::var::XPSTRING.Set(*session, "");
+  return session;
+}
+
+void EnterMemberData(app::Session& s, uint32_t rows, const std::string& dir) {
+  std::filesystem::create_directories(dir);
+  std::filesystem::current_path(dir);
+  if (std::filesystem::exists("MEMBERS.DBF") && std::filesystem::exists("MEMBGRP.NTX")) return;
+  Timer timer;
+  WriteMemberTable("MEMBERS.DBF", rows, s.Today());
+  table::WorkAreas& areas = s.areas();
+  areas.Select(1);
+  areas.Use("MEMBERS", table::OpenOptions{});
+  std::vector<std::string> keys;
+  for (const app::IndexFile& f : app::IndexGroups().front().files) keys.emplace_back(f.key);
+  areas.BuildIndexes(MemberIndexFiles(), keys);
+  areas.CloseAll();
+  timer.Report("generated members and six indexes");
+}
+
+}  // namespace varn::bench
