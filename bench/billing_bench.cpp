@@ -50,6 +50,7 @@
 #include "platform/table/work_area.h"
 #include "platform/term/headless_backend.h"
 #include "platform/term/keys.h"
+#include "report_setup.h"
 
 namespace {
 
@@ -184,18 +185,6 @@ void WriteBillingTable(const std::string& path, bool payments, uint32_t members,
   out.put(0x1A);
 }
 
-std::unique_ptr<varn::app::Session> NewSession(varn::term::HeadlessBackend** keys) {
-  auto backend = std::make_unique<varn::term::HeadlessBackend>();
-  *keys = backend.get();
-  auto session = std::make_unique<varn::app::Session>(std::move(backend),
-                                                      std::make_unique<varn::sys::SystemClock>());
-  varn::app::SetDefaultSettings(*session);
-  varn::app::COLORSET(*session, false);
-  session->SetText("XSTRING", "EXE,COM,BAT,DBF,DBT,OVL,CFG,OBJ,LIB,CLP,PRG,LNK");
-  session->SetText("XPSTRING", "");
-  return session;
-}
-
 // Plain pass: every record of `table` in `order`, AMOUNT summed.
 double PlainPass(varn::app::Session& s, const std::string& table, const std::string& index1,
                  const std::string& index2, int order, const char* what) {
@@ -222,24 +211,12 @@ int Reports(int argc, char** argv) {
                               : std::string(VARN_BENCH_DATA) + "/report_" + std::to_string(rows);
   const char* tmp = std::getenv("TMPDIR");
   const std::string out = std::string(tmp != nullptr && *tmp ? tmp : "/tmp") + "/BILLBENCH.TXT";
-  std::filesystem::create_directories(dir);
-  std::filesystem::current_path(dir);
 
   varn::term::HeadlessBackend* keys = nullptr;
-  auto session = NewSession(&keys);
+  auto session = varn::bench::NewReportSession(&keys);
   varn::app::Session& s = *session;
   varn::table::WorkAreas& areas = s.areas();
-  if (!std::filesystem::exists("MEMBERS.DBF") || !std::filesystem::exists("MEMBGRP.NTX")) {
-    Timer timer;
-    varn::bench::WriteMemberTable("MEMBERS.DBF", rows, s.Today());
-    areas.Select(1);
-    areas.Use("MEMBERS", varn::table::OpenOptions{});
-    areas.BuildIndexes(
-        {"MEMBERS", "MEMBNAME", "MEMB1ST", "MEMBPHON", "MEMBZIP", "MEMBGRP"},
-        {"MEMBER", "NAME", "FIRSTNAME", "RIGHT(space(4)+RTRIM(PHONE1),4)", "ZIP", "GROUP"});
-    areas.CloseAll();
-    timer.Report("generated member table and six indexes");
-  }
+  varn::bench::EnterMemberData(s, rows, dir);
   for (const bool payments : {false, true}) {
     const char* table = payments ? "PAYMENTS" : "MINVOICE";
     if (std::filesystem::exists(std::string(table) + ".DBF") &&
@@ -341,7 +318,7 @@ int Viewer(int argc, char** argv) {
     out << block;
   }
   varn::term::HeadlessBackend* keys = nullptr;
-  auto session = NewSession(&keys);
+  auto session = varn::bench::NewReportSession(&keys);
   varn::app::Session& s = *session;
   std::vector<Clock::time_point> marks;
   constexpr int kMark = 900;
