@@ -45,6 +45,25 @@ std::string FileStatus::TimeText() const {
   return buf;
 }
 
+bool SetFileTime(std::string_view dos_name, int32_t date, int seconds) {
+  const Ymd ymd = FromDayNumber(date);
+  std::tm local{};
+  local.tm_year = ymd.year - 1900;
+  local.tm_mon = ymd.month - 1;
+  local.tm_mday = ymd.day;
+  local.tm_hour = seconds / 3600;
+  local.tm_min = seconds / 60 % 60;
+  local.tm_sec = seconds % 60;
+  local.tm_isdst = -1;
+  const std::time_t when = std::mktime(&local);
+  if (when == static_cast<std::time_t>(-1)) return false;
+  struct timespec times[2];
+  times[0].tv_sec = when;
+  times[0].tv_nsec = 0;
+  times[1] = times[0];
+  return ::utimensat(AT_FDCWD, ResolveDosPath(dos_name).c_str(), times, 0) == 0;
+}
+
 std::optional<FileIdentity> IdentityOf(std::string_view dos_name) {
   struct stat st {};
   if (stat(ResolveDosPath(dos_name).c_str(), &st) != 0) return std::nullopt;

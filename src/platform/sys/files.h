@@ -52,6 +52,11 @@ int32_t FileDate(std::string_view dos_name);
 /// True when the name is an existing directory. A trailing separator is fine.
 bool IsDirectory(std::string_view dos_name);
 
+/// Sets a file's date and time of last change (and of last access) to
+/// day number `date` at `seconds` past midnight, host local time. False when
+/// the file cannot be dated; it keeps its date then.
+bool SetFileTime(std::string_view dos_name, int32_t date, int seconds);
+
 /// Creates an empty file that must not exist yet (EEXIST otherwise): the
 /// way to claim a name no one else is using at the same moment.
 std::error_code CreateNewFile(std::string_view dos_name);

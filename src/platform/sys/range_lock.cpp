@@ -4,6 +4,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
@@ -12,6 +13,7 @@
 #include <thread>
 
 #include "platform/sys/error.h"
+#include "platform/sys/path.h"
 
 namespace varn::sys {
 
@@ -119,6 +121,14 @@ bool OnNetworkFileSystem(int fd) {
     default:
       return false;
   }
+}
+
+int OpenLockFile(const std::string& dos_name) {
+  return ::open(ResolveDosPath(dos_name).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+}
+
+void CloseLockFile(int fd) {
+  if (fd >= 0) ::close(fd);
 }
 
 void RangeUnlock(int fd, off_t start, off_t length) { SetLock(fd, F_UNLCK, start, length); }

@@ -68,6 +68,13 @@ bool StillNamed(int fd, const std::string& path);
 /// environment decides instead of the detection.
 bool OnNetworkFileSystem(int fd);
 
+/// Opens, creating it when missing, a file kept only for its lock bytes (a
+/// side file's companion that is never rewritten). -1 when it cannot be
+/// opened.
+int OpenLockFile(const std::string& dos_name);
+/// Closes what OpenLockFile opened, with every lock held through it.
+void CloseLockFile(int fd);
+
 /// Releases [start, start + length) held through this descriptor.
 void RangeUnlock(int fd, off_t start, off_t length);
 
