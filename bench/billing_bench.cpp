@@ -38,11 +38,11 @@
 #include <string>
 #include <vector>
 
+#include "app/base/session.h"
+#include "app/base/settings.h"
 #include "app/data/table_layouts.h"
 #include "app/reports/billing_reports.h"
 #include "app/reports/report_viewer.h"
-#include "app/shell/session.h"
-#include "app/shell/settings.h"
 #include "member_generator.h"
 #include "platform/sys/clock.h"
 #include "platform/sys/date.h"

@@ -24,11 +24,11 @@
 #include <string>
 #include <vector>
 
+#include "app/base/session.h"
+#include "app/base/settings.h"
 #include "app/labels/labels.h"
 #include "app/labels/letters.h"
 #include "app/reports/report_kit.h"
-#include "app/shell/session.h"
-#include "app/shell/settings.h"
 #include "member_generator.h"
 #include "platform/sys/clock.h"
 #include "platform/term/headless_backend.h"

@@ -20,10 +20,10 @@
 #include <string>
 #include <vector>
 
+#include "app/base/session.h"
+#include "app/base/settings.h"
 #include "app/reports/ageing.h"
 #include "app/reports/receipts_statements.h"
-#include "app/shell/session.h"
-#include "app/shell/settings.h"
 #include "member_generator.h"
 #include "payment_generator.h"
 #include "platform/sys/clock.h"

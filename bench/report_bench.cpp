@@ -20,9 +20,9 @@
 #include <string>
 #include <vector>
 
+#include "app/base/session.h"
+#include "app/base/settings.h"
 #include "app/reports/member_lists.h"
-#include "app/shell/session.h"
-#include "app/shell/settings.h"
 #include "member_generator.h"
 #include "platform/sys/clock.h"
 #include "platform/term/headless_backend.h"

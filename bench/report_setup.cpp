@@ -6,8 +6,8 @@
 #include <filesystem>
 
 #include "app/base/globals.h"
+#include "app/base/settings.h"
 #include "app/data/table_layouts.h"
-#include "app/shell/settings.h"
 #include "member_generator.h"
 #include "platform/sys/clock.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/shell/session.h"
+#include "app/base/session.h"
 #include "platform/term/headless_backend.h"
 
 namespace varn::bench {

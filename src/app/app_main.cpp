@@ -34,9 +34,9 @@
 #include <string_view>
 #include <vector>
 
+#include "app/base/session.h"
 #include "app/keytest.h"
 #include "app/shell/program.h"
-#include "app/shell/session.h"
 #include "app/shell/signon.h"
 #include "platform/print/port_route.h"
 #include "platform/sys/clock.h"

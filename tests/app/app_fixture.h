@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "app/shell/session.h"
+#include "app/base/session.h"
 #include "platform/sys/date.h"
 #include "platform/term/headless_backend.h"
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <cassert>
 
-#include "app/shell/helpers.h"
+#include "app/base/helpers.h"
 #include "platform/sys/files.h"
 
 namespace varn::app {

@@ -17,7 +17,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/shell/session.h"
+#include "app/base/session.h"
 
 namespace varn::app {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/shell/helpers.h"
+#include "app/base/helpers.h"
 
 namespace varn::app {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/shell/session.h"
+#include "app/base/session.h"
 
 namespace varn::app {
 

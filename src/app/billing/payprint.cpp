@@ -3,10 +3,10 @@
 
 #include "app/base/area_names.h"
 #include "app/base/globals.h"
+#include "app/base/helpers.h"
 #include "app/billing/print_blocks.h"
 #include "app/data/record_fields.h"
 #include "app/members/member_actions.h"
-#include "app/shell/helpers.h"
 #include "platform/sys/date.h"
 
 namespace varn::app {

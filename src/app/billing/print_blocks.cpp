@@ -4,8 +4,8 @@
 
 #include "app/base/area_names.h"
 #include "app/base/globals.h"
+#include "app/base/helpers.h"
 #include "app/data/record_fields.h"
-#include "app/shell/helpers.h"
 #include "platform/expr/picture.h"
 #include "platform/expr/value.h"
 #include "platform/sys/date.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/shell/session.h"
+#include "app/base/session.h"
 #include "platform/table/work_area.h"
 
 namespace varn::app {

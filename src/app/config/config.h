@@ -2,7 +2,7 @@
 #ifndef VARN_APP_CONFIG_CONFIG_H_
 #define VARN_APP_CONFIG_CONFIG_H_
 
-#include "app/shell/session.h"
+#include "app/base/session.h"
 
 namespace varn::app {
 

@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
+#include "app/base/settings.h"
 #include "app/config/config.h"
-#include "app/shell/settings.h"
 #include "platform/term/cp437.h"
 #include "platform/ui/pick_list.h"
 

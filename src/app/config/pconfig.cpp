@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "app/base/globals.h"
+#include "app/base/helpers.h"
 #include "app/base/message_row.h"
+#include "app/base/settings.h"
 #include "app/config/config.h"
 #include "app/config/locations.h"
 #include "app/config/page_table.h"
-#include "app/shell/helpers.h"
-#include "app/shell/settings.h"
 #include "platform/term/cp437.h"
 #include "platform/term/keys.h"
 #include "platform/ui/form.h"

@@ -4,7 +4,7 @@
 #ifndef VARN_APP_DATA_ALLHERE_H_
 #define VARN_APP_DATA_ALLHERE_H_
 
-#include "app/shell/session.h"
+#include "app/base/session.h"
 
 namespace varn::app {
 

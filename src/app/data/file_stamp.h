@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/shell/session.h"
+#include "app/base/session.h"
 
 namespace varn::app {
 

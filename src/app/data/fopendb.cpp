@@ -7,9 +7,9 @@
 #include "app/base/area_names.h"
 #include "app/base/globals.h"
 #include "app/base/message_row.h"
+#include "app/base/settings.h"
 #include "app/data/open.h"
 #include "app/data/table_layouts.h"
-#include "app/shell/settings.h"
 #include "platform/sys/error.h"
 #include "platform/sys/files.h"
 

@@ -13,9 +13,9 @@
 #include <utility>
 #include <vector>
 
-#include "app/shell/proc_stack.h"
-#include "app/shell/program.h"
-#include "app/shell/session.h"
+#include "app/base/end_program.h"
+#include "app/base/proc_stack.h"
+#include "app/base/session.h"
 #include "platform/print/printer.h"
 #include "platform/sys/error.h"
 

@@ -3,8 +3,8 @@
 // the program ends.
 #include <cctype>
 
+#include "app/base/helpers.h"
 #include "app/errors/error_handler.h"
-#include "app/shell/helpers.h"
 #include "platform/term/keys.h"
 #include "platform/ui/form.h"
 

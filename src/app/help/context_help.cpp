@@ -6,11 +6,11 @@
 
 #include "app/base/area_names.h"
 #include "app/base/globals.h"
+#include "app/base/helpers.h"
+#include "app/base/proc_stack.h"
 #include "app/data/open.h"
 #include "app/data/record_fields.h"
 #include "app/help/help.h"
-#include "app/shell/helpers.h"
-#include "app/shell/proc_stack.h"
 #include "platform/sys/files.h"
 #include "platform/term/cp437.h"
 #include "platform/term/keys.h"

@@ -11,7 +11,7 @@
 
 #include <string>
 
-#include "app/shell/session.h"
+#include "app/base/session.h"
 
 namespace varn::app {
 

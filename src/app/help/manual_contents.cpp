@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/shell/helpers.h"
+#include "app/base/helpers.h"
 
 namespace varn::app::help {
 namespace {

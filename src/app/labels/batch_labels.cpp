@@ -9,12 +9,12 @@
 
 #include "app/base/area_names.h"
 #include "app/base/globals.h"
+#include "app/base/helpers.h"
 #include "app/base/message_row.h"
 #include "app/billing/print_blocks.h"
 #include "app/labels/labels.h"
 #include "app/reports/report_kit.h"
 #include "app/reports/report_screen.h"
-#include "app/shell/helpers.h"
 #include "platform/term/cp437.h"
 #include "platform/term/keys.h"
 #include "platform/ui/entry_binding.h"

@@ -8,7 +8,9 @@
 
 #include "app/base/area_names.h"
 #include "app/base/globals.h"
+#include "app/base/helpers.h"
 #include "app/base/message_row.h"
+#include "app/base/settings.h"
 #include "app/billing/print_blocks.h"
 #include "app/labels/letter_merge.h"
 #include "app/labels/letters.h"
@@ -16,8 +18,6 @@
 #include "app/members/members.h"
 #include "app/reports/report_kit.h"
 #include "app/reports/report_screen.h"
-#include "app/shell/helpers.h"
-#include "app/shell/settings.h"
 #include "platform/sys/byte_file.h"
 #include "platform/sys/date.h"
 #include "platform/sys/directory.h"

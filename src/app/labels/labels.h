@@ -6,7 +6,7 @@
 
 #include <string_view>
 
-#include "app/shell/session.h"
+#include "app/base/session.h"
 
 namespace varn::app {
 

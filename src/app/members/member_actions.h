@@ -5,7 +5,7 @@
 #ifndef VARN_APP_MEMBERS_MEMBER_ACTIONS_H_
 #define VARN_APP_MEMBERS_MEMBER_ACTIONS_H_
 
-#include "app/shell/session.h"
+#include "app/base/session.h"
 
 namespace varn::app {
 

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/shell/session.h"
+#include "app/base/session.h"
 #include "platform/expr/value.h"
 
 namespace varn::app {

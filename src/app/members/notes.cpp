@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/base/area_names.h"
+#include "app/base/helpers.h"
 #include "app/base/message_row.h"
 #include "app/billing/print_blocks.h"
 #include "app/data/open.h"
@@ -11,7 +12,6 @@
 #include "app/members/member_actions.h"
 #include "app/members/members.h"
 #include "app/members/screen_bits.h"
-#include "app/shell/helpers.h"
 #include "platform/sys/files.h"
 #include "platform/sys/path.h"
 #include "platform/term/cp437.h"

@@ -3,12 +3,12 @@
 #include <string>
 
 #include "app/base/area_names.h"
+#include "app/base/helpers.h"
 #include "app/data/record_fields.h"
 #include "app/members/member_actions.h"
 #include "app/members/members.h"
 #include "app/members/payments.h"
 #include "app/members/table_rows.h"
-#include "app/shell/helpers.h"
 #include "platform/term/cp437.h"
 #include "platform/term/keys.h"
 #include "platform/ui/browse.h"

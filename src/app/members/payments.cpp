@@ -6,6 +6,7 @@
 
 #include "app/base/area_names.h"
 #include "app/base/globals.h"
+#include "app/base/helpers.h"
 #include "app/base/message_row.h"
 #include "app/billing/print_blocks.h"
 #include "app/data/open.h"
@@ -14,7 +15,6 @@
 #include "app/members/member_actions.h"
 #include "app/members/members.h"
 #include "app/members/screen_bits.h"
-#include "app/shell/helpers.h"
 #include "platform/table/repair_marks.h"
 #include "platform/term/keys.h"
 #include "platform/ui/entry_binding.h"

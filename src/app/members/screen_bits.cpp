@@ -1,6 +1,6 @@
 #include "app/members/screen_bits.h"
 
-#include "app/shell/helpers.h"
+#include "app/base/helpers.h"
 #include "platform/term/cp437.h"
 
 namespace varn::app::member_screen {

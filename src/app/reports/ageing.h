@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "app/base/session.h"
 #include "app/reports/report_kit.h"
-#include "app/shell/session.h"
 
 namespace varn::app {
 

@@ -4,10 +4,10 @@
 #include <string>
 
 #include "app/base/globals.h"
+#include "app/base/helpers.h"
+#include "app/base/settings.h"
 #include "app/reports/report_kit.h"
 #include "app/reports/report_values.h"
-#include "app/shell/helpers.h"
-#include "app/shell/settings.h"
 #include "platform/expr/number_text.h"
 #include "platform/expr/variables.h"
 #include "platform/sys/date.h"

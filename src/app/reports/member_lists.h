@@ -3,7 +3,7 @@
 #ifndef VARN_APP_REPORTS_MEMBER_LISTS_H_
 #define VARN_APP_REPORTS_MEMBER_LISTS_H_
 
-#include "app/shell/session.h"
+#include "app/base/session.h"
 
 namespace varn::app {
 

@@ -7,12 +7,12 @@
 
 #include "app/base/area_names.h"
 #include "app/base/globals.h"
+#include "app/base/settings.h"
 #include "app/billing/print_blocks.h"
 #include "app/data/open.h"
 #include "app/data/record_fields.h"
 #include "app/reports/report_kit.h"
 #include "app/reports/report_screen.h"
-#include "app/shell/settings.h"
 #include "platform/expr/picture.h"
 #include "platform/sys/date.h"
 #include "platform/table/field.h"

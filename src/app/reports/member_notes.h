@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/shell/session.h"
+#include "app/base/session.h"
 
 namespace varn::app {
 

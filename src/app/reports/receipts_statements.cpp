@@ -5,6 +5,8 @@
 
 #include "app/base/area_names.h"
 #include "app/base/globals.h"
+#include "app/base/helpers.h"
+#include "app/base/settings.h"
 #include "app/billing/print_blocks.h"
 #include "app/data/open.h"
 #include "app/data/record_fields.h"
@@ -12,8 +14,6 @@
 #include "app/reports/report_kit.h"
 #include "app/reports/report_screen.h"
 #include "app/reports/statement.h"
-#include "app/shell/helpers.h"
-#include "app/shell/settings.h"
 #include "platform/expr/picture.h"
 #include "platform/sys/date.h"
 #include "platform/sys/files.h"

@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/shell/session.h"
+#include "app/base/session.h"
 #include "platform/table/work_area.h"
 
 namespace varn::app {

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "app/base/area_names.h"
+#include "app/base/helpers.h"
 #include "app/billing/print_blocks.h"
-#include "app/shell/helpers.h"
 #include "platform/expr/picture.h"
 #include "platform/sys/date.h"
 #include "platform/term/cp437.h"

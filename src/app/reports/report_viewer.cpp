@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "app/base/globals.h"
+#include "app/base/helpers.h"
 #include "app/base/message_row.h"
+#include "app/base/proc_stack.h"
+#include "app/base/settings.h"
 #include "app/billing/print_blocks.h"
 #include "app/reports/pdriver.h"
 #include "app/reports/report_screen.h"
-#include "app/shell/helpers.h"
-#include "app/shell/proc_stack.h"
-#include "app/shell/settings.h"
 #include "platform/expr/value.h"
 #include "platform/sys/byte_file.h"
 #include "platform/sys/date.h"

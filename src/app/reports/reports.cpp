@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "app/base/globals.h"
+#include "app/base/helpers.h"
 #include "app/base/message_row.h"
+#include "app/base/settings.h"
 #include "app/labels/labels.h"
 #include "app/labels/letters.h"
 #include "app/reports/ageing.h"
@@ -16,8 +18,6 @@
 #include "app/reports/receipts_statements.h"
 #include "app/reports/report_kit.h"
 #include "app/reports/report_viewer.h"
-#include "app/shell/helpers.h"
-#include "app/shell/settings.h"
 #include "platform/sys/error.h"
 #include "platform/term/cp437.h"
 #include "platform/term/keys.h"

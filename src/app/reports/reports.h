@@ -2,7 +2,7 @@
 #ifndef VARN_APP_REPORTS_REPORTS_H_
 #define VARN_APP_REPORTS_REPORTS_H_
 
-#include "app/shell/session.h"
+#include "app/base/session.h"
 
 namespace varn::app {
 

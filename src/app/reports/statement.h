@@ -3,8 +3,8 @@
 #ifndef VARN_APP_REPORTS_STATEMENT_H_
 #define VARN_APP_REPORTS_STATEMENT_H_
 
+#include "app/base/session.h"
 #include "app/billing/print_blocks.h"
-#include "app/shell/session.h"
 #include "platform/table/work_area.h"
 
 namespace varn::app {

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "app/base/area_names.h"
+#include "app/base/helpers.h"
+#include "app/base/settings.h"
 #include "app/data/open.h"
-#include "app/shell/helpers.h"
 #include "app/shell/program.h"
-#include "app/shell/settings.h"
 #include "platform/sys/date.h"
 #include "platform/sys/files.h"
 #include "platform/term/cp437.h"
@@ -244,13 +244,6 @@ void F_EXIT(Session& s, const term::SavedRegion& first_screen) {
   con.SetCursor(24, 0);
   con.NewLine();
   throw EndProgram{0, {}};
-}
-
-bool M_SET_ON(Session& s) { return s.con().backend().MouseOn(); }
-
-bool M_SET_OFF(Session& s) {
-  s.con().backend().MouseOff();
-  return true;
 }
 
 }  // namespace varn::app

@@ -6,7 +6,9 @@
 #include <new>
 
 #include "app/base/globals.h"
+#include "app/base/helpers.h"
 #include "app/base/message_row.h"
+#include "app/base/settings.h"
 #include "app/config/config.h"
 #include "app/data/allhere.h"
 #include "app/data/open.h"
@@ -15,8 +17,6 @@
 #include "app/members/members.h"
 #include "app/reports/report_screen.h"
 #include "app/reports/reports.h"
-#include "app/shell/helpers.h"
-#include "app/shell/settings.h"
 #include "app/shell/signon.h"
 #include "app/utilities/misc.h"
 #include "platform/sys/files.h"

@@ -6,19 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "app/shell/session.h"
+#include "app/base/end_program.h"
+#include "app/base/helpers.h"
+#include "app/base/session.h"
 
 namespace varn::app {
-
-/// Thrown to end the program at once from anywhere below VARNMEM (Q in the
-/// printer-error line, "out of memory", "multiple errors", a tool that
-/// leaves to the operating system). VARNMEM returns `status`; `message`,
-/// when not empty, is what the operator must still be told after the
-/// screen is gone.
-struct EndProgram {
-  int status = 0;
-  std::string message;
-};
 
 /// Runs the program with up to four command-line words; returns the exit
 /// status. The first word containing INDEX (any case) rebuilds every index
@@ -39,11 +31,6 @@ void D_STATS(Session& s);
 /// on Y it restores `first_screen`, closes everything and throws
 /// EndProgram{0}.
 void F_EXIT(Session& s, const term::SavedRegion& first_screen);
-
-/// Mouse-to-keystroke translation on and off (a terminal without a mouse is
-/// not an error).
-bool M_SET_ON(Session& s);
-bool M_SET_OFF(Session& s);
 
 /// The digits of the five main-menu prompts, their texts and messages.
 struct MainMenuItem {

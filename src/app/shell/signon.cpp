@@ -4,9 +4,9 @@
 
 #include "app/base/area_names.h"
 #include "app/base/globals.h"
+#include "app/base/helpers.h"
+#include "app/base/settings.h"
 #include "app/data/open.h"
-#include "app/shell/helpers.h"
-#include "app/shell/settings.h"
 #include "platform/sys/files.h"
 #include "platform/term/keys.h"
 #include "platform/ui/form.h"

@@ -1,8 +1,4 @@
 target_sources(varn_app PRIVATE
-  ${CMAKE_CURRENT_LIST_DIR}/session.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/settings.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/helpers.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/lock_notice.cpp
   ${CMAKE_CURRENT_LIST_DIR}/signon.cpp
   ${CMAKE_CURRENT_LIST_DIR}/main_screen.cpp
   ${CMAKE_CURRENT_LIST_DIR}/program.cpp

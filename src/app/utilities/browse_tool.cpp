@@ -3,13 +3,13 @@
 // up writes nothing and says so on row 24.
 #include <string>
 
+#include "app/base/helpers.h"
 #include "app/base/message_row.h"
 #include "app/data/open.h"
 #include "app/help/help.h"
 #include "app/members/member_actions.h"
 #include "app/members/members.h"
 #include "app/members/table_rows.h"
-#include "app/shell/helpers.h"
 #include "app/utilities/name_entry.h"
 #include "app/utilities/record_tools.h"
 #include "app/utilities/tools.h"

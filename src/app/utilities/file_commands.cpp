@@ -2,9 +2,8 @@
 // program, run a command; and the small boxes and questions all tools use.
 #include <string>
 
+#include "app/base/helpers.h"
 #include "app/base/message_row.h"
-#include "app/shell/helpers.h"
-#include "app/shell/program.h"
 #include "app/utilities/name_entry.h"
 #include "app/utilities/tools.h"
 #include "app/utilities/util_files.h"

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "app/base/helpers.h"
 #include "app/base/message_row.h"
-#include "app/shell/helpers.h"
-#include "app/shell/settings.h"
+#include "app/base/settings.h"
 #include "app/utilities/structure_editor.h"
 #include "app/utilities/tools.h"
 #include "app/utilities/util_files.h"

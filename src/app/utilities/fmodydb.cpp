@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "app/base/helpers.h"
 #include "app/base/message_row.h"
 #include "app/data/open.h"
-#include "app/shell/helpers.h"
 #include "app/utilities/carry_records.h"
 #include "app/utilities/name_entry.h"
 #include "app/utilities/structure_editor.h"

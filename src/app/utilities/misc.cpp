@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "app/base/helpers.h"
 #include "app/base/message_row.h"
 #include "app/help/help.h"
-#include "app/shell/helpers.h"
 #include "app/utilities/record_tools.h"
 #include "app/utilities/tools.h"
 #include "platform/term/cp437.h"

@@ -2,7 +2,7 @@
 #ifndef VARN_APP_UTILITIES_MISC_H_
 #define VARN_APP_UTILITIES_MISC_H_
 
-#include "app/shell/session.h"
+#include "app/base/session.h"
 #include "platform/term/screen.h"
 
 namespace varn::app {

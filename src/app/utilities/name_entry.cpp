@@ -2,10 +2,10 @@
 
 #include <cstdio>
 
+#include "app/base/helpers.h"
 #include "app/base/message_row.h"
+#include "app/base/settings.h"
 #include "app/help/help.h"
-#include "app/shell/helpers.h"
-#include "app/shell/settings.h"
 #include "platform/sys/date.h"
 #include "platform/sys/files.h"
 #include "platform/term/cp437.h"

@@ -3,8 +3,8 @@
 // so that every index stays true to the table afterwards.
 #include <string>
 
+#include "app/base/helpers.h"
 #include "app/base/message_row.h"
-#include "app/shell/helpers.h"
 #include "app/utilities/name_entry.h"
 #include "app/utilities/tools.h"
 #include "app/utilities/util_files.h"

@@ -1,7 +1,7 @@
 #include <string>
 #include <vector>
 
-#include "app/shell/helpers.h"
+#include "app/base/helpers.h"
 #include "app/utilities/record_tools.h"
 #include "app/utilities/util_steps.h"
 #include "platform/term/keys.h"

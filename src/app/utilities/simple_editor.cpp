@@ -5,10 +5,10 @@
 #include <string>
 #include <system_error>
 
+#include "app/base/helpers.h"
 #include "app/base/message_row.h"
 #include "app/help/help.h"
 #include "app/members/member_actions.h"
-#include "app/shell/helpers.h"
 #include "app/utilities/name_entry.h"
 #include "app/utilities/tools.h"
 #include "platform/sys/error.h"

@@ -3,8 +3,8 @@
 #include <cctype>
 #include <cstdio>
 
+#include "app/base/helpers.h"
 #include "app/base/message_row.h"
-#include "app/shell/helpers.h"
 #include "platform/sys/path.h"
 #include "platform/term/cp437.h"
 #include "platform/term/keys.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/shell/session.h"
+#include "app/base/session.h"
 #include "platform/table/field.h"
 
 namespace varn::app {

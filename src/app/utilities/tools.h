@@ -4,7 +4,7 @@
 #ifndef VARN_APP_UTILITIES_TOOLS_H_
 #define VARN_APP_UTILITIES_TOOLS_H_
 
-#include "app/shell/session.h"
+#include "app/base/session.h"
 #include "platform/term/screen.h"
 
 namespace varn::app {

@@ -5,8 +5,8 @@
 #include <thread>
 #include <vector>
 
+#include "app/base/helpers.h"
 #include "app/base/message_row.h"
-#include "app/shell/helpers.h"
 #include "app/utilities/name_entry.h"
 #include "app/utilities/tools.h"
 #include "platform/print/printer.h"

@@ -2,11 +2,11 @@
 
 #include <optional>
 
+#include "app/base/helpers.h"
 #include "app/base/message_row.h"
+#include "app/base/settings.h"
 #include "app/data/open.h"
 #include "app/data/table_layouts.h"
-#include "app/shell/helpers.h"
-#include "app/shell/settings.h"
 #include "platform/sys/directory.h"
 #include "platform/sys/files.h"
 #include "platform/sys/path.h"

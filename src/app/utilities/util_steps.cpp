@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "app/shell/helpers.h"
+#include "app/base/helpers.h"
 #include "platform/term/cp437.h"
 
 namespace varn::app {

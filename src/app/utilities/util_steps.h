@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/shell/session.h"
+#include "app/base/session.h"
 #include "platform/expr/expression.h"
 
 namespace varn::app {

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "app/app_fixture.h"
+#include "app/base/settings.h"
 #include "app/data/allhere.h"
 #include "app/members/members.h"
-#include "app/shell/settings.h"
 #include "platform/sys/files.h"
 #include "platform/sys/path.h"
 #include "platform/table/mem_file.h"

@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "app/app_fixture.h"
+#include "app/base/settings.h"
 #include "app/data/data_test_util.h"
 #include "app/data/open.h"
 #include "app/data/table_layouts.h"
-#include "app/shell/settings.h"
 #include "platform/sys/date.h"
 #include "platform/sys/files.h"
 #include "platform/table/work_area.h"

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "app/app_fixture.h"
+#include "app/base/settings.h"
 #include "app/shell/program.h"
-#include "app/shell/settings.h"
 #include "platform/sys/files.h"
 #include "platform/term/keys.h"
 

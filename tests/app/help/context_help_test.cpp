@@ -1,7 +1,7 @@
 #include <gmock/gmock.h>
 
+#include "app/base/proc_stack.h"
 #include "app/help/help_fixture.h"
-#include "app/shell/proc_stack.h"
 #include "platform/sys/files.h"
 
 namespace varn::app {

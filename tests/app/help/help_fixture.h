@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "app/app_fixture.h"
+#include "app/base/settings.h"
 #include "app/help/help.h"
-#include "app/shell/settings.h"
 #include "platform/sys/files.h"
 #include "platform/term/keys.h"
 

@@ -1,6 +1,6 @@
 #include "app/app_fixture.h"
+#include "app/base/settings.h"
 #include "app/members/members.h"
-#include "app/shell/settings.h"
 #include "platform/sys/date.h"
 
 namespace varn::app {

@@ -3,9 +3,9 @@
 #include <memory>
 #include <tuple>
 
+#include "app/base/settings.h"
 #include "app/members/member_fixture.h"
 #include "app/members/members.h"
-#include "app/shell/settings.h"
 #include "platform/sys/clock.h"
 #include "platform/sys/date.h"
 #include "platform/term/headless_backend.h"

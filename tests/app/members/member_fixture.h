@@ -9,9 +9,9 @@
 
 #include "app/app_fixture.h"
 #include "app/base/area_names.h"
+#include "app/base/settings.h"
 #include "app/data/table_layouts.h"
 #include "app/members/table_rows.h"
-#include "app/shell/settings.h"
 #include "platform/term/cp437.h"
 #include "platform/term/keys.h"
 

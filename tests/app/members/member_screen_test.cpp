@@ -1,6 +1,6 @@
+#include "app/base/settings.h"
 #include "app/members/member_fixture.h"
 #include "app/members/members.h"
-#include "app/shell/settings.h"
 #include "platform/sys/date.h"
 #include "platform/table/mem_file.h"
 

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "app/app_fixture.h"
-#include "app/shell/session.h"
-#include "app/shell/settings.h"
+#include "app/base/session.h"
+#include "app/base/settings.h"
 #include "platform/sys/date.h"
 #include "platform/table/work_area.h"
 #include "platform/ui/insert_mode.h"

@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "app/app_fixture.h"
+#include "app/base/settings.h"
 #include "app/data/allhere.h"
 #include "app/members/member_tables.h"
 #include "app/reports/report_kit.h"
 #include "app/reports/report_screen.h"
-#include "app/shell/settings.h"
 #include "platform/term/cp437.h"
 #include "platform/term/keys.h"
 

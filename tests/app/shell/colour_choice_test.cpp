@@ -8,7 +8,7 @@
 
 #include "app/app_fixture.h"
 #include "app/base/globals.h"
-#include "app/shell/settings.h"
+#include "app/base/settings.h"
 #include "platform/sys/error.h"
 #include "platform/table/work_area.h"
 

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "app/app_fixture.h"
-#include "app/shell/helpers.h"
+#include "app/base/helpers.h"
+#include "app/base/settings.h"
 #include "app/shell/program.h"
-#include "app/shell/settings.h"
 #include "platform/term/keys.h"
 
 namespace varn::app {

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "app/app_fixture.h"
+#include "app/base/settings.h"
 #include "app/data/allhere.h"
-#include "app/shell/settings.h"
 #include "platform/table/field.h"
 #include "platform/table/work_area.h"
 #include "platform/term/cp437.h"

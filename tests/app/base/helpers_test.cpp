@@ -1,4 +1,4 @@
-#include "app/shell/helpers.h"
+#include "app/base/helpers.h"
 
 #include <filesystem>
 #include <fstream>

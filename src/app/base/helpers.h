@@ -2,14 +2,14 @@
 // of browses, tones, insert-mode indicator, entry-ending keys, key tests,
 // the generic browse key procedure, file tests, printer selection and the
 // length of a month.
-#ifndef VARN_APP_SHELL_HELPERS_H_
-#define VARN_APP_SHELL_HELPERS_H_
+#ifndef VARN_APP_BASE_HELPERS_H_
+#define VARN_APP_BASE_HELPERS_H_
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-#include "app/shell/session.h"
+#include "app/base/session.h"
 
 namespace varn::app {
 
@@ -51,6 +51,11 @@ void _SETPRNT(Session& s, std::string_view port_or_file);
 /// Days of the date's month; -1 for an empty date.
 int LASTDAY(int32_t date);
 
+/// Mouse-to-keystroke translation on and off (a terminal without a mouse is
+/// not an error).
+bool M_SET_ON(Session& s);
+bool M_SET_OFF(Session& s);
+
 }  // namespace varn::app
 
-#endif  // VARN_APP_SHELL_HELPERS_H_
+#endif  // VARN_APP_BASE_HELPERS_H_

@@ -1,8 +1,8 @@
-#include "app/shell/lock_notice.h"
+#include "app/base/lock_notice.h"
 
 #include <thread>
 
-#include "app/shell/helpers.h"
+#include "app/base/helpers.h"
 #include "platform/term/keys.h"
 
 namespace varn::app {

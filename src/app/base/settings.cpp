@@ -1,11 +1,11 @@
-#include "app/shell/settings.h"
+#include "app/base/settings.h"
 
 #include <algorithm>
 
 #include "app/base/area_names.h"
 #include "app/base/globals.h"
+#include "app/base/helpers.h"
 #include "app/base/message_row.h"
-#include "app/shell/helpers.h"
 #include "platform/sys/files.h"
 #include "platform/sys/path.h"
 #include "platform/table/mem_file.h"

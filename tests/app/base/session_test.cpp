@@ -1,4 +1,4 @@
-#include "app/shell/session.h"
+#include "app/base/session.h"
 
 #include "app/app_fixture.h"
 

@@ -6,8 +6,8 @@
 // up", and Esc ends the wait. The engine calls it between its requests for
 // a lock (it is the work areas' LockWait); the record-lock wait of the
 // screens uses the same pacing and wording.
-#ifndef VARN_APP_SHELL_LOCK_NOTICE_H_
-#define VARN_APP_SHELL_LOCK_NOTICE_H_
+#ifndef VARN_APP_BASE_LOCK_NOTICE_H_
+#define VARN_APP_BASE_LOCK_NOTICE_H_
 
 #include <memory>
 #include <string>
@@ -43,4 +43,4 @@ class LockNotice : public sys::LockWait {
 
 }  // namespace varn::app
 
-#endif  // VARN_APP_SHELL_LOCK_NOTICE_H_
+#endif  // VARN_APP_BASE_LOCK_NOTICE_H_

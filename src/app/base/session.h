@@ -2,15 +2,15 @@
 // console, clock, memory variables, expression context, work areas, output
 // routing and the procedure stack. Screens receive it by reference; there
 // are no other globals.
-#ifndef VARN_APP_SHELL_SESSION_H_
-#define VARN_APP_SHELL_SESSION_H_
+#ifndef VARN_APP_BASE_SESSION_H_
+#define VARN_APP_BASE_SESSION_H_
 
 #include <memory>
 #include <string>
 #include <string_view>
 
-#include "app/shell/lock_notice.h"
-#include "app/shell/proc_stack.h"
+#include "app/base/lock_notice.h"
+#include "app/base/proc_stack.h"
 #include "platform/expr/expression.h"
 #include "platform/expr/functions.h"
 #include "platform/expr/variables.h"
@@ -89,4 +89,4 @@ class Session {
 
 }  // namespace varn::app
 
-#endif  // VARN_APP_SHELL_SESSION_H_
+#endif  // VARN_APP_BASE_SESSION_H_

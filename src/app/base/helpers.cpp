@@ -1,4 +1,4 @@
-#include "app/shell/helpers.h"
+#include "app/base/helpers.h"
 
 #include <algorithm>
 #include <cctype>
@@ -188,6 +188,13 @@ int LASTDAY(int32_t date) {
   // of "every fourth year" would give 29 days to February 2100.
   sys::Ymd ymd = sys::FromDayNumber(date);
   return sys::DaysInMonth(ymd.year, ymd.month);
+}
+
+bool M_SET_ON(Session& s) { return s.con().backend().MouseOn(); }
+
+bool M_SET_OFF(Session& s) {
+  s.con().backend().MouseOff();
+  return true;
 }
 
 }  // namespace varn::app

@@ -1,4 +1,4 @@
-#include "app/shell/session.h"
+#include "app/base/session.h"
 
 #include "platform/ui/form.h"
 

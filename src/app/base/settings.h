@@ -5,15 +5,15 @@
 // because they are saved to and loaded from memory-variable files by name
 // pattern and read by expressions. These functions are the one place that
 // knows their defaults.
-#ifndef VARN_APP_SHELL_SETTINGS_H_
-#define VARN_APP_SHELL_SETTINGS_H_
+#ifndef VARN_APP_BASE_SETTINGS_H_
+#define VARN_APP_BASE_SETTINGS_H_
 
 #include <array>
 #include <string>
 #include <string_view>
 
 #include "app/base/globals.h"
-#include "app/shell/session.h"
+#include "app/base/session.h"
 
 namespace varn::app {
 
@@ -54,4 +54,4 @@ void StartUpColours(Session& s, size_t word_count);
 
 }  // namespace varn::app
 
-#endif  // VARN_APP_SHELL_SETTINGS_H_
+#endif  // VARN_APP_BASE_SETTINGS_H_

@@ -3,8 +3,8 @@
 // Every procedure of the application registers its stored name while it
 // runs. The error handler's message ("Proc X line N") and the context help
 // key (the procedure that was waiting for input) are read from here.
-#ifndef VARN_APP_SHELL_PROC_STACK_H_
-#define VARN_APP_SHELL_PROC_STACK_H_
+#ifndef VARN_APP_BASE_PROC_STACK_H_
+#define VARN_APP_BASE_PROC_STACK_H_
 
 #include <exception>
 #include <optional>
@@ -84,4 +84,4 @@ class ProcScope {
 #define VARN_PROC(session, name) \
   ::varn::app::ProcScope varn_proc_scope_((session).procs(), name, __LINE__)
 
-#endif  // VARN_APP_SHELL_PROC_STACK_H_
+#endif  // VARN_APP_BASE_PROC_STACK_H_
