@@ -22,8 +22,8 @@
 #include <vector>
 
 #include "app/base/globals.h"
-#include "app/shell/session.h"
-#include "app/shell/settings.h"
+#include "app/base/session.h"
+#include "app/base/settings.h"
 #include "app/utilities/record_tools.h"
 #include "member_generator.h"
 #include "platform/sys/clock.h"

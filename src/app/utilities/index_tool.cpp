@@ -10,9 +10,9 @@
 #include <optional>
 #include <string>
 
+#include "app/base/helpers.h"
 #include "app/base/message_row.h"
-#include "app/shell/helpers.h"
-#include "app/shell/settings.h"
+#include "app/base/settings.h"
 #include "app/utilities/name_entry.h"
 #include "app/utilities/record_tools.h"
 #include "app/utilities/tools.h"
