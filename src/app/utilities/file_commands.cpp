@@ -2,6 +2,7 @@
 // program, run a command; and the small boxes and questions all tools use.
 #include <string>
 
+#include "app/base/end_program.h"
 #include "app/base/helpers.h"
 #include "app/base/message_row.h"
 #include "app/utilities/name_entry.h"
