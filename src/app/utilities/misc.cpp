@@ -78,6 +78,9 @@ void BKDOOR(Session& s, int entry, const term::SavedRegion& first_screen) {
       break;
     case 7:
       FEXIT(s, first_screen);
+    case 9:
+      PROCLIST(s);
+      break;
     case 10:
       FPACK(s, false);
       break;

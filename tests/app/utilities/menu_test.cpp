@@ -54,7 +54,7 @@ TEST_F(UtilMenuTest, HighlightStartsOnBrowseThenOnTheEntryRunLast) {
 TEST_F(UtilMenuTest, EntriesOfTheRecordToolsSayTheyAreNotThere) {
   std::string row24;
   OnKey(900, [&] { row24 = Row(24); });
-  keys().AddText("L");  // LIST FIELDS
+  keys().AddText("I");  // INDEX A DATABASE
   keys().AddKeys({key::kEnter, 900});
   keys().AddTimeOut();
   keys().AddKey(key::kEsc);
