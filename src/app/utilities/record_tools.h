@@ -27,6 +27,10 @@ void FAPPEND(Session& s);
 /// Lists chosen fields of the records that meet a condition to the screen,
 /// the printer or a text file.
 void PROCLIST(Session& s);
+/// Builds an index file of a table on a typed key.
+void FINDEX(Session& s);
+/// Sorts a table into a new table on one of its fields.
+void FSORT(Session& s);
 
 /// The field-name banner of the selected table.
 void FieldBanner(Session& s);
