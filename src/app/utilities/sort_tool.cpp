@@ -50,6 +50,9 @@ std::string TargetRefusal(Session& s, const std::string& table, const std::strin
   if (sys::IdentityOf(file) && sys::IdentityOf(file) == sys::IdentityOf(table)) {
     return "The sorted table cannot be the table itself: " + name;
   }
+  if (IsOwnFile(s, file) || IsOwnFile(s, DropExtension(file) + ".DBT")) {
+    return "That is one of the program's own files: " + name;
+  }
   for (const std::string& f : {plain, file, DropExtension(file) + ".DBT"}) {
     if (sys::FileExists(f) || sys::IsDirectory(f)) {
       const size_t slash = f.find_last_of("\\/:");

@@ -3,6 +3,7 @@
 // names it refuses.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <regex>
 #include <string>
 
@@ -133,8 +134,12 @@ TEST_F(IndexToolTest, ImpureInvalidAndOverLongKeysAndForeignNamesAreRefused) {
   keys().AddKeys({key::kEnter, key::kCtrlY});
   keys().AddText("SHOP.IDX");  // not an index file's name
   keys().AddKeys({key::kEnter, key::kCtrlY});
-  keys().AddText("MEMBNAME");  // one of the program's own
-  keys().AddKeys({key::kEnter, 900, key::kEnter, key::kCtrlY});
+  // The program's own, there or missing for a while.
+  std::filesystem::remove(Path("MEMB1ST.NTX"));
+  for (const char* own : {"MEMBNAME", "MEMB1ST.NTX"}) {
+    keys().AddText(own);
+    keys().AddKeys({key::kEnter, 900, key::kEnter, key::kCtrlY});
+  }
   keys().AddText("OK");
   keys().AddKey(key::kEnter);
   for (const char* bad : {"ACTS()", "NAME +", "NAME + COST"}) {
@@ -152,6 +157,9 @@ TEST_F(IndexToolTest, ImpureInvalidAndOverLongKeysAndForeignNamesAreRefused) {
   EXPECT_FALSE(std::filesystem::exists(Path("OK.NTX")));
   EXPECT_NE(said.find("That is one of the program's own files: MEMBNAME.NTX"), std::string::npos)
       << said;
+  EXPECT_NE(said.find("That is one of the program's own files: MEMB1ST.NTX"), std::string::npos)
+      << said;
+  EXPECT_FALSE(std::filesystem::exists(Path("MEMB1ST.NTX")));
   EXPECT_NE(said.find("The key is 258 characters long: an index key holds at most 256"),
             std::string::npos)
       << said;
