@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "app/base/helpers.h"
 #include "app/base/message_row.h"
 #include "app/help/help.h"
 #include "app/reports/report_kit.h"
-#include "app/shell/helpers.h"
 #include "app/utilities/name_entry.h"
 #include "app/utilities/record_tools.h"
 #include "app/utilities/tools.h"
