@@ -13,7 +13,6 @@ target_sources(varn_app PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/record_steps.cpp
   ${CMAKE_CURRENT_LIST_DIR}/simple_editor.cpp
   ${CMAKE_CURRENT_LIST_DIR}/structure_editor.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/table_swap.cpp
   ${CMAKE_CURRENT_LIST_DIR}/type_file.cpp
   ${CMAKE_CURRENT_LIST_DIR}/util_files.cpp
   ${CMAKE_CURRENT_LIST_DIR}/util_steps.cpp

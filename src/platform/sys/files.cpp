@@ -10,7 +10,6 @@
 
 #include "platform/sys/date.h"
 #include "platform/sys/path.h"
-#include "platform/sys/write_point.h"
 
 namespace varn::sys {
 namespace {
@@ -95,21 +94,6 @@ std::error_code CreateNewFile(std::string_view dos_name) {
   if (fd < 0) return Errno(errno);
   ::close(fd);
   return {};
-}
-
-std::error_code LinkFile(std::string_view existing, std::string_view new_name) {
-  if (::link(ResolveDosPath(existing).c_str(), ResolveDosPath(new_name).c_str()) != 0) {
-    return Errno(errno);
-  }
-  return {};
-}
-
-std::error_code SyncFile(std::string_view dos_name) {
-  const int fd = ::open(ResolveDosPath(dos_name).c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return Errno(errno);
-  const int err = SyncFd(fd);
-  ::close(fd);
-  return err == 0 ? std::error_code() : Errno(err);
 }
 
 std::error_code RenameFile(std::string_view from, std::string_view to) {
