@@ -1,6 +1,10 @@
 #include "app/utilities/util_files.h"
 
+#include <unistd.h>
+
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "app/base/message_row.h"
 #include "app/data/open.h"
@@ -8,6 +12,7 @@
 #include "app/shell/helpers.h"
 #include "app/shell/settings.h"
 #include "platform/sys/directory.h"
+#include "platform/sys/error.h"
 #include "platform/sys/files.h"
 #include "platform/sys/path.h"
 #include "platform/table/repair_marks.h"
@@ -84,6 +89,32 @@ std::vector<std::string> UtilityIndexes(Session& s, const std::string& table) {
   const std::string own = DropExtension(table) + ".NTX";
   if (sys::FileExists(own)) files.push_back(own);
   return files;
+}
+
+bool IsFileOfTable(Session& s, const std::string& table, const std::string& file) {
+  const std::optional<sys::FileIdentity> id = sys::IdentityOf(file);
+  if (!id) return false;
+  std::vector<std::string> own = {WithDbf(table), DropExtension(table) + ".DBT"};
+  for (const std::string& index : UtilityIndexes(s, table)) own.push_back(index);
+  for (const std::string& f : own) {
+    if (sys::IdentityOf(f) == id) return true;
+  }
+  return false;
+}
+
+std::string NewFileBeside(const std::string& target, std::string_view sibling_ext) {
+  const size_t slash = target.find_last_of("\\/:");
+  const std::string dir = slash == std::string::npos ? "" : target.substr(0, slash + 1);
+  const std::string ext = target.substr(DropExtension(target).size());
+  const long base = static_cast<long>(getpid() % 100000) * 100;
+  std::error_code last;
+  for (long i = 0; i < 100; ++i) {
+    const std::string stem = dir + "V" + std::to_string(base + i);
+    if (!sibling_ext.empty() && sys::FileExists(stem + std::string(sibling_ext))) continue;
+    last = sys::CreateNewFile(stem + ext);
+    if (!last) return stem + ext;
+  }
+  throw sys::RunError(sys::ErrorKind::kOpen, "create error", "write", target, last.value());
 }
 
 bool OpenShared(Session& s, const std::string& table, const std::string& name) {

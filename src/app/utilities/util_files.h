@@ -39,6 +39,18 @@ bool OpenShared(Session& s, const std::string& table, const std::string& name);
 /// row 24 cleared, false.
 bool F_CK_FIL(Session& s, const std::string& table);
 
+/// True when `file`, once resolved, is the table `table` (a DOS name with
+/// its ".DBF"), its memo file or one of its UtilityIndexes, in whatever
+/// spelling: an output written there would destroy what is being read.
+bool IsFileOfTable(Session& s, const std::string& table, const std::string& file);
+
+/// A new, empty file beside `target` (same directory and extension) under a
+/// name no file has, claimed by creating it exclusively, where an output is
+/// written before it is put in place whole. With `sibling_ext` (".DBT")
+/// that file of the same stem does not exist either. Its DOS name; throws
+/// sys::RunError(kOpen) when none can be made.
+std::string NewFileBeside(const std::string& target, std::string_view sibling_ext = {});
+
 /// `name` without the extension of its last path component.
 std::string DropExtension(std::string_view name);
 /// True when the last path component of `name` has an extension.

@@ -9,6 +9,7 @@
 #include "platform/sys/date.h"
 #include "platform/sys/error.h"
 #include "platform/table/file_io.h"
+#include "platform/table/ntx/key_encoding.h"
 
 namespace varn::table {
 
@@ -357,25 +358,42 @@ void SortToTable(WorkArea& source, const std::string& field, const std::string& 
   if (f < 0) {
     throw sys::RunError(sys::ErrorKind::kDatabase, "no such field " + field, "sort", source.path());
   }
-  const bool numeric = source.fields()[f].type == 'N';
-  struct Entry {
-    std::string bytes;
-    double number;
-    uint32_t recno;
-  };
-  std::vector<Entry> entries;
-  for (source.Goto(1); !source.Eof(); source.Skip(1)) {
-    entries.push_back({std::string(source.Raw(f)), source.GetNumber(f), source.RecNo()});
+  const FieldInfo& info = source.fields()[f];
+  if (info.type == 'M') {
+    throw sys::RunError(sys::ErrorKind::kDatabase, "memo field " + field + " cannot be a sort key",
+                        "sort", source.path());
   }
-  std::stable_sort(entries.begin(), entries.end(), [numeric](const Entry& a, const Entry& b) {
-    return numeric ? a.number < b.number : a.bytes < b.bytes;
+  // Only the keys are held, one after the other, as bytes that compare in
+  // the wanted order (numbers in the form an index stores them); the
+  // records are read again, one at a time, while the new table is written.
+  // A big table is sorted in the room of one field, not of every record.
+  const size_t len = static_cast<size_t>(info.len);
+  const uint32_t count = source.RecCount();
+  std::vector<char> keys(static_cast<size_t>(count) * len);
+  for (uint32_t n = 1; n <= count; ++n) {
+    source.Goto(n);
+    char* key = keys.data() + static_cast<size_t>(n - 1) * len;
+    if (info.type == 'N') {
+      FormatNumberInto(source.GetNumber(f), info.len, info.dec, key);
+      ntx::EncodeNumericText(key, info.len, info.dec);
+    } else {
+      std::memcpy(key, source.Raw(f).data(), len);
+    }
+  }
+  std::vector<uint32_t> order(count);
+  std::iota(order.begin(), order.end(), 0u);
+  std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
+    const int c = std::memcmp(keys.data() + a * len, keys.data() + b * len, len);
+    return c != 0 ? c < 0 : a < b;  // equal keys keep record order
   });
+  keys = {};
   WorkArea::Create(target, DefsOf(source), today);
   auto out = OpenExclusive(target, today);
-  for (const Entry& e : entries) {
-    source.Goto(e.recno);
+  for (uint32_t i : order) {
+    source.Goto(i + 1);
     CopyRecord(source, *out);
   }
+  if (count > 0) out->Commit();
 }
 
 void CreateStructureTable(const std::string& path, int32_t today) {

@@ -42,10 +42,12 @@ uint32_t AppendFromTable(WorkArea& target, const std::string& source, int32_t to
 uint32_t AppendFromSdf(WorkArea& target, const std::string& source);
 uint32_t AppendFromDelimited(WorkArea& target, const std::string& source);
 
-/// Writes the records of `source` (all, in record order) to a new table in
-/// ascending order of `field` (numbers by value, others by stored bytes;
-/// equal values keep record order). Throws RunError(kDatabase) when the
-/// field does not exist.
+/// Writes the records of `source` (all, deleted ones with their mark,
+/// whatever its order and filter) to a new table in ascending order of
+/// `field` (numbers by value, others by stored bytes; equal values keep
+/// record order). Holds the field's bytes of every record in memory, not
+/// the records. Throws RunError(kDatabase) when the field does not exist
+/// or is a memo.
 void SortToTable(WorkArea& source, const std::string& field, const std::string& target,
                  int32_t today);
 
