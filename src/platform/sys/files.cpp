@@ -10,6 +10,7 @@
 
 #include "platform/sys/date.h"
 #include "platform/sys/path.h"
+#include "platform/sys/write_point.h"
 
 namespace varn::sys {
 namespace {
@@ -94,6 +95,14 @@ std::error_code CreateNewFile(std::string_view dos_name) {
   if (fd < 0) return Errno(errno);
   ::close(fd);
   return {};
+}
+
+std::error_code SyncFile(std::string_view dos_name) {
+  const int fd = ::open(ResolveDosPath(dos_name).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return Errno(errno);
+  const int err = SyncFd(fd);
+  ::close(fd);
+  return err == 0 ? std::error_code() : Errno(err);
 }
 
 std::error_code RenameFile(std::string_view from, std::string_view to) {

@@ -56,6 +56,10 @@ bool IsDirectory(std::string_view dos_name);
 /// way to claim a name no one else is using at the same moment.
 std::error_code CreateNewFile(std::string_view dos_name);
 
+/// Flushes a file's contents to the disk. Goes through the engine's write
+/// points (write_point.h), so a test can make it fail.
+std::error_code SyncFile(std::string_view dos_name);
+
 /// Deletes a file. Directories are refused (EISDIR).
 std::error_code EraseFile(std::string_view dos_name);
 
