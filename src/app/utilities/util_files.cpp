@@ -66,7 +66,21 @@ bool HasExtension(std::string_view name) { return DropExtension(name).size() != 
 
 bool IsOwnFile(Session& s, std::string_view dos_name) {
   const std::optional<sys::FileIdentity> id = sys::IdentityOf(dos_name);
-  if (!id) return false;
+  if (!id) {
+    // A file of the program's that is missing now (an index the next start
+    // rebuilds) is still its own: a tool must not make one in its place.
+    const size_t slash = dos_name.find_last_of("\\/:");
+    const std::string_view base =
+        slash == std::string_view::npos ? dos_name : dos_name.substr(slash + 1);
+    if (!IsOwnName(base)) return false;
+    const std::string dir(slash == std::string_view::npos ? "." : dos_name.substr(0, slash + 1));
+    const std::optional<sys::FileIdentity> dir_id = sys::IdentityOf(dir);
+    if (!dir_id) return false;
+    for (const std::string& own : {std::string("."), DataDir(s), SharedDir()}) {
+      if (!own.empty() && sys::IdentityOf(own) == dir_id) return true;
+    }
+    return false;
+  }
   for (const std::string& dir : {std::string(), DataDir(s), SharedDir()}) {
     for (const sys::DirEntry& e : sys::ListDirectory(dir + "*.*")) {
       if (IsOwnName(e.name) && sys::IdentityOf(dir + e.name) == id) return true;

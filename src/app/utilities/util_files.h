@@ -17,7 +17,9 @@ namespace varn::app {
 /// files, a *.CFG file, COLORSET.DAT, invoice.lck or the engine's repair
 /// marks, in the current, data or shared directory. Judged by the file the
 /// name reaches (device and inode), so another spelling, a "..", a link or
-/// a different case of the same file answers the same.
+/// a different case of the same file answers the same. A name that reaches
+/// no file answers true when it names such a file in one of those
+/// directories (the file may be missing for a while, as an index is).
 bool IsOwnFile(Session& s, std::string_view dos_name);
 
 /// The index files a tool keeps current for table `table` (a DOS name, with
