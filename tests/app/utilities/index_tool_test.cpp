@@ -2,6 +2,8 @@
 // browse, the question before an existing file goes, and the keys and
 // names it refuses.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <regex>
@@ -118,6 +120,59 @@ TEST_F(IndexToolTest, AnExistingIndexIsReplacedOnlyWhenAnsweredYes) {
   keys().AddKey(key::kEnter);
   FINDEX(s());
   EXPECT_EQ(NtxKeys("SHOP.NTX").substr(0, 12), "EXPR BOUGHT\n");
+}
+
+TEST_F(IndexToolTest, ATableInUseElsewhereGetsNoIndexAndKeepsItsOld) {
+  Shop();
+  Index("SHOP", "", "NAME");
+  const std::string before = Slurp("SHOP.NTX");
+  // Another station has the table open and holds record 1 locked.
+  int up[2], down[2];
+  ASSERT_EQ(pipe(up), 0);
+  ASSERT_EQ(pipe(down), 0);
+  const pid_t child = fork();
+  if (child == 0) {
+    close(up[0]);
+    close(down[1]);
+    bool net = false;
+    auto held = table::WorkArea::Open(Path("SHOP"), table::OpenOptions{}, 0, &net);
+    bool locked = false;
+    if (held) {
+      held->Goto(1);
+      locked = held->LockRecord();
+    }
+    const char ok = locked ? 'y' : 'n';
+    if (write(up[1], &ok, 1) != 1) _exit(1);
+    char c;
+    while (read(down[0], &c, 1) > 0) {
+    }
+    _exit(0);
+  }
+  close(up[1]);
+  close(down[0]);
+  char ok = 'n';
+  ASSERT_EQ(read(up[0], &ok, 1), 1);
+  ASSERT_EQ(ok, 'y');
+  std::string said;
+  OnKey(900, [&] { said += Row(24) + "|"; });
+  // A new index: the table cannot be held still while it is read.
+  Index("SHOP", "BYDATE", "BOUGHT", {900, key::kEnter});
+  // The existing one, answered Y: not replaced while the table is open there.
+  keys().AddText("SHOP");
+  keys().AddKeys({key::kEnter, key::kEnter, 'Y'});
+  keys().AddText("BOUGHT");
+  keys().AddKey(key::kEnter);
+  for (int i = 0; i < 3; ++i) keys().AddTimeOut();  // the count-down's three attempts
+  keys().AddKey(900);
+  FINDEX(s());
+  close(down[1]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_EQ(said,
+            "     The table or the index is in use at another station: no index built|"
+            "Someone using DATABASE: SHOP EXCLUSIVELY!!!|");
+  EXPECT_FALSE(std::filesystem::exists(Path("BYDATE.NTX")));
+  EXPECT_EQ(Slurp("SHOP.NTX"), before);
 }
 
 TEST_F(IndexToolTest, ImpureInvalidAndOverLongKeysAndForeignNamesAreRefused) {
