@@ -78,6 +78,12 @@ void BKDOOR(Session& s, int entry, const term::SavedRegion& first_screen) {
       break;
     case 7:
       FEXIT(s, first_screen);
+    case 8:
+      FINDEX(s);
+      break;
+    case 9:
+      PROCLIST(s);
+      break;
     case 10:
       FPACK(s, false);
       break;
@@ -89,6 +95,9 @@ void BKDOOR(Session& s, int entry, const term::SavedRegion& first_screen) {
       break;
     case 15:
       FEDIT(s);
+      break;
+    case 16:
+      FSORT(s);
       break;
     case 17:
       FTYPE(s);

@@ -1,13 +1,10 @@
 // Thirty stations started at the same moment on one data directory, each
 // the real program run headless: it signs on and posts three payments to
 // the sample member. Every station must reach the member screen with no
-// error box, and every payment stored must be stored once with the member's
-// totals exact. (A headless script is all type-ahead, and the append's
-// retry pauses are cut short by a key, which they take, so under this much
-// contention a station may drop a posting; what it stores must be whole.)
+// error box, and every payment must be stored once, whole, with the
+// member's totals exact.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -20,16 +17,27 @@ namespace {
 
 using varn::e2e::Capture;
 using varn::e2e::Quote;
+using varn::table::WorkArea;
 
 constexpr int kStations = 30;
 constexpr int kPaymentsEach = 3;
 
-// Run by hand (VARNMEM_STRESS=1): on a heavily loaded machine it has twice
-// found the member's PAYHIST short of the payments stored (120 against 140),
-// which is being looked into; until then it stays out of the routine run.
+// The sample member's totals, as the files hold them.
+struct Totals {
+  double balance = 0, payhist = 0, dues = 0;
+};
+
+Totals SampleMember() {
+  bool net_error = false;
+  auto member = WorkArea::Open("MEMBERS.DBF", {}, 0, &net_error);
+  if (member == nullptr) return {};
+  member->GoTop();
+  return {member->GetNumber(member->FieldIndex("BALANCE")),
+          member->GetNumber(member->FieldIndex("PAYHIST")),
+          member->GetNumber(member->FieldIndex("DUES"))};
+}
+
 TEST(Stations, ThirtyStartedAtOncePostEveryPaymentOnce) {
-  const char* stress = std::getenv("VARNMEM_STRESS");
-  if (stress == nullptr || std::string(stress) != "1") GTEST_SKIP() << "VARNMEM_STRESS=1 runs it";
   varn::testing::ScratchDir dir;
   const std::string env =
       "VARNMEM_TODAY=2026-12-13 VARNMEM_LPT1=/dev/null VARNMEM_LPT2=/dev/null "
@@ -43,6 +51,32 @@ TEST(Stations, ThirtyStartedAtOncePostEveryPaymentOnce) {
   int status = -1;
   Capture(program + "first.keys >first.out 2>&1", &status);
   ASSERT_EQ(status, 0) << dir.Get("first.out");
+
+  // The member owes far more than the stations pay, so every posting
+  // proposes the dues. With the sample's own balance it would run out
+  // after a dozen payments: a station whose screen still showed the old
+  // balance then paid the dues into credit, and a station that read the
+  // credit proposed it back as a refund, so the amounts were no longer
+  // known in advance.
+  {
+    bool net_error = false;
+    varn::table::OpenOptions exclusive;
+    exclusive.exclusive = true;
+    auto member = WorkArea::Open("MEMBERS.DBF", exclusive, 0, &net_error);
+    ASSERT_NE(member, nullptr);
+    member->GoTop();
+    member->PutNumber(member->FieldIndex("BALANCE"), 10000);
+  }
+  const Totals before = SampleMember();
+  ASSERT_GT(before.dues, 0);
+  bool net_error = false;
+  uint32_t stored_before = 0;
+  {
+    auto pay = WorkArea::Open("PAYMENTS.DBF", {}, 0, &net_error);
+    ASSERT_NE(pay, nullptr);
+    for (pay->GoTop(); !pay->Eof(); pay->Skip(1)) stored_before = pay->RecNo();
+  }
+
   Capture("for i in $(seq " + std::to_string(kStations) + "); do (" + program +
               "station.keys >out.$i 2>&1; echo $? >rc.$i) & done; wait",
           &status);
@@ -62,29 +96,28 @@ TEST(Stations, ThirtyStartedAtOncePostEveryPaymentOnce) {
   Capture(program + "first.keys >next.out 2>&1", &status);
   ASSERT_EQ(status, 0) << dir.Get("next.out");
 
-  bool net_error = false;
-  auto pay = varn::table::WorkArea::Open("PAYMENTS.DBF", {}, 0, &net_error);
+  auto pay = WorkArea::Open("PAYMENTS.DBF", {}, 0, &net_error);
   ASSERT_NE(pay, nullptr);
   std::set<double> numbers;
-  double posted = 0;
+  double paid = 0;
   int count = 0;
+  // Every record, deleted or not: a payment taken out again would show here.
   for (pay->GoTop(); !pay->Eof(); pay->Skip(1)) {
+    SCOPED_TRACE("record " + std::to_string(pay->RecNo()));
+    EXPECT_FALSE(pay->Deleted());
     numbers.insert(pay->GetNumber(pay->FieldIndex("PAYMENT")));
-    posted += pay->GetNumber(pay->FieldIndex("AMOUNT"));
     ++count;
+    if (pay->RecNo() <= stored_before) continue;
+    EXPECT_DOUBLE_EQ(pay->GetNumber(pay->FieldIndex("AMOUNT")), before.dues);
+    paid += pay->GetNumber(pay->FieldIndex("AMOUNT"));
   }
-  // The sample payment of the first start, then the stations' payments,
-  // each under a number of its own.
-  EXPECT_GT(count, 1);
-  EXPECT_LE(count, 1 + kStations * kPaymentsEach);
+  // Each station's every posting goes through, each under a number of its own.
+  EXPECT_EQ(count, static_cast<int>(stored_before) + kStations * kPaymentsEach);
   EXPECT_EQ(static_cast<int>(numbers.size()), count);
-  auto member = varn::table::WorkArea::Open("MEMBERS.DBF", {}, 0, &net_error);
-  ASSERT_NE(member, nullptr);
-  member->GoTop();
-  const double paid = posted - 10.0;
-  EXPECT_DOUBLE_EQ(paid, (count - 1) * 10.0);
-  EXPECT_DOUBLE_EQ(member->GetNumber(member->FieldIndex("BALANCE")), 120.0 - paid);
-  EXPECT_DOUBLE_EQ(member->GetNumber(member->FieldIndex("PAYHIST")), paid);
+  const Totals after = SampleMember();
+  EXPECT_DOUBLE_EQ(paid, kStations * kPaymentsEach * before.dues);
+  EXPECT_DOUBLE_EQ(after.balance, before.balance - paid);
+  EXPECT_DOUBLE_EQ(after.payhist, before.payhist + paid);
 }
 
 }  // namespace
