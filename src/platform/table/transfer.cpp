@@ -33,6 +33,16 @@ std::string TrimRight(std::string_view s) {
   return std::string(end == std::string_view::npos ? std::string_view() : s.substr(0, end + 1));
 }
 
+std::string_view TrimRightView(std::string_view s) {
+  const size_t end = s.find_last_not_of(' ');
+  return end == std::string_view::npos ? std::string_view() : s.substr(0, end + 1);
+}
+
+std::string_view TrimView(std::string_view s) {
+  const size_t start = s.find_first_not_of(' ');
+  return start == std::string_view::npos ? std::string_view() : TrimRightView(s.substr(start));
+}
+
 std::string TrimLeft(std::string_view s) {
   size_t start = s.find_first_not_of(' ');
   return std::string(start == std::string_view::npos ? std::string_view() : s.substr(start));
@@ -89,7 +99,7 @@ bool ReadsAsNumber(std::string_view text) {
 bool ReadsAsLogical(char c) { return c != '\0' && std::strchr("TtYyFfNn?", c) != nullptr; }
 
 void PutCut(WorkArea& dst, int f, std::string_view text, AppendCounts& counts) {
-  if (TrimRight(text).size() > static_cast<size_t>(dst.fields()[f].len)) ++counts.cut;
+  if (TrimRightView(text).size() > static_cast<size_t>(dst.fields()[f].len)) ++counts.cut;
   dst.PutString(f, text);
 }
 
@@ -118,14 +128,14 @@ void ConvertField(WorkArea& src, int sf, WorkArea& dst, int df, AppendCounts& co
     }
     return;
   }
-  const std::string word = TrimLeft(TrimRight(text));
+  const std::string_view word = TrimView(text);
   if (to == 'N' && (from == 'N' || (from == 'C' && (word.empty() || ReadsAsNumber(word))))) {
     PutNumberIfFits(dst, df, ParseNumber(word), counts);
   } else if (to == 'D' && from == 'D') {
     dst.PutDate(df, src.GetDate(sf));
   } else if (to == 'D' && from == 'C') {
     int32_t jdn = ParseDate(word);
-    if (jdn == 0) jdn = sys::FromMdy(word);
+    if (jdn == 0) jdn = sys::FromMdy(std::string(word));
     if (jdn != 0) {
       dst.PutDate(df, jdn);
     } else if (!word.empty()) {
@@ -170,37 +180,72 @@ class TextOut {
   std::ofstream out_;
 };
 
-// Lines of a text file: any line end, ending at 0x1A; a last empty line is
-// not a record.
-std::vector<std::string> ReadLines(const std::string& path) {
-  std::string p = ResolvePath(path, ".TXT");
-  std::ifstream in(p, std::ios::binary);
-  if (!in) throw sys::RunError(sys::ErrorKind::kOpen, "open error", "append", p, errno);
-  std::string data((std::istreambuf_iterator<char>(in)), {});
-  size_t eof = data.find(kEof);
-  if (eof != std::string::npos) data.resize(eof);
-  std::vector<std::string> lines;
-  size_t i = 0;
-  while (i < data.size()) {
-    size_t end = data.find_first_of("\r\n", i);
-    if (end == std::string::npos) {
-      lines.push_back(data.substr(i));
-      break;
-    }
-    lines.push_back(data.substr(i, end - i));
-    // One line end: CR, LF, CR LF or LF CR.
-    size_t next = end + 1;
-    if (next < data.size() && (data[next] == '\r' || data[next] == '\n') &&
-        data[next] != data[end]) {
-      ++next;
-    }
-    i = next;
+// The lines of a text file, read a piece at a time: any line end (CR, LF,
+// CR LF or LF CR), the text ending at 0x1A; a last empty line is not a
+// line. A line is valid until the next call.
+class LineReader {
+ public:
+  explicit LineReader(const std::string& path)
+      : path_(ResolvePath(path, ".TXT")), in_(path_, std::ios::binary) {
+    if (!in_) throw sys::RunError(sys::ErrorKind::kOpen, "open error", "append", path_, errno);
   }
-  return lines;
-}
+
+  bool Next(std::string_view* line) {
+    for (;;) {
+      const size_t end = buffer_.find_first_of("\r\n", pos_);
+      if (end != std::string::npos && (end + 1 < buffer_.size() || done_)) {
+        *line = std::string_view(buffer_).substr(pos_, end - pos_);
+        size_t next = end + 1;
+        if (next < buffer_.size() && (buffer_[next] == '\r' || buffer_[next] == '\n') &&
+            buffer_[next] != buffer_[end]) {
+          ++next;
+        }
+        pos_ = next;
+        return true;
+      }
+      if (done_) {
+        if (pos_ >= buffer_.size()) return false;
+        *line = std::string_view(buffer_).substr(pos_);
+        pos_ = buffer_.size();
+        return true;
+      }
+      Fill();
+    }
+  }
+
+ private:
+  static constexpr size_t kPiece = 1 << 20;
+
+  void Fill() {
+    buffer_.erase(0, pos_);
+    pos_ = 0;
+    const size_t had = buffer_.size();
+    buffer_.resize(had + kPiece);
+    in_.read(buffer_.data() + had, static_cast<std::streamsize>(kPiece));
+    const size_t got = static_cast<size_t>(in_.gcount());
+    buffer_.resize(had + got);
+    const size_t eof = buffer_.find(kEof, had);
+    if (eof != std::string::npos) {
+      buffer_.resize(eof);
+      done_ = true;
+    }
+    if (got < kPiece) {
+      if (in_.bad()) {
+        throw sys::RunError(sys::ErrorKind::kOpen, "read error", "append", path_, errno);
+      }
+      done_ = true;
+    }
+  }
+
+  std::string path_;
+  std::ifstream in_;
+  std::string buffer_;
+  size_t pos_ = 0;
+  bool done_ = false;
+};
 
 // Stores `text` from a text file into field f, by the field's type.
-void PutText(WorkArea& dst, int f, const std::string& text, bool delimited, AppendCounts& counts) {
+void PutText(WorkArea& dst, int f, std::string_view text, bool delimited, AppendCounts& counts) {
   switch (dst.fields()[f].type) {
     case 'C':
       PutCut(dst, f, text, counts);
@@ -235,18 +280,19 @@ void PutText(WorkArea& dst, int f, const std::string& text, bool delimited, Appe
   }
 }
 
-// Splits one DELIMITED line into fields.
-std::vector<std::string> SplitDelimited(const std::string& line) {
-  std::vector<std::string> out;
+// Splits one DELIMITED line into fields (views into `line`, trailing
+// blanks dropped).
+void SplitDelimited(std::string_view line, std::vector<std::string_view>* out) {
+  out->clear();
   size_t i = 0;
   while (i <= line.size()) {
     while (i < line.size() && line[i] == ' ') ++i;
-    std::string field;
+    std::string_view field;
     if (i < line.size() && line[i] == '"') {
       size_t j = i + 1;
       for (;;) {
         size_t q = line.find('"', j);
-        if (q == std::string::npos) {
+        if (q == std::string_view::npos) {
           field = line.substr(i + 1);
           i = line.size();
           break;
@@ -261,15 +307,14 @@ std::vector<std::string> SplitDelimited(const std::string& line) {
         j = q + 1;  // an inner quote, part of the text
       }
       size_t comma = line.find(',', i);
-      i = comma == std::string::npos ? line.size() + 1 : comma + 1;
+      i = comma == std::string_view::npos ? line.size() + 1 : comma + 1;
     } else {
       size_t comma = line.find(',', i);
-      field = line.substr(i, comma == std::string::npos ? std::string::npos : comma - i);
-      i = comma == std::string::npos ? line.size() + 1 : comma + 1;
+      field = line.substr(i, comma == std::string_view::npos ? std::string_view::npos : comma - i);
+      i = comma == std::string_view::npos ? line.size() + 1 : comma + 1;
     }
-    out.push_back(TrimRight(field));
+    out->push_back(TrimRightView(field));
   }
-  return out;
 }
 
 }  // namespace
@@ -375,17 +420,17 @@ uint32_t AppendFromTable(WorkArea& target, const std::string& source, int32_t to
 uint32_t AppendFromSdf(WorkArea& target, const std::string& source, AppendCounts* counts) {
   AppendCounts ignored;
   AppendCounts& c = counts != nullptr ? *counts : ignored;
+  LineReader lines(source);
   uint32_t n = 0;
-  for (const std::string& line : ReadLines(source)) {
+  for (std::string_view line; lines.Next(&line);) {
     target.AppendBlank();
     size_t at = 0;
     for (size_t i = 0; i < target.fields().size(); ++i) {
       const FieldInfo& f = target.fields()[i];
       if (f.type == 'M') continue;
-      std::string text = at < line.size() ? line.substr(at, f.len) : std::string();
+      const std::string_view text = at < line.size() ? line.substr(at, f.len) : std::string_view();
       at += f.len;
-      PutText(target, static_cast<int>(i), f.type == 'C' ? text : TrimRight(TrimLeft(text)), false,
-              c);
+      PutText(target, static_cast<int>(i), f.type == 'C' ? text : TrimView(text), false, c);
     }
     target.Commit();
     ++n;
@@ -396,9 +441,11 @@ uint32_t AppendFromSdf(WorkArea& target, const std::string& source, AppendCounts
 uint32_t AppendFromDelimited(WorkArea& target, const std::string& source, AppendCounts* counts) {
   AppendCounts ignored;
   AppendCounts& c = counts != nullptr ? *counts : ignored;
+  LineReader lines(source);
+  std::vector<std::string_view> values;
   uint32_t n = 0;
-  for (const std::string& line : ReadLines(source)) {
-    std::vector<std::string> values = SplitDelimited(line);
+  for (std::string_view line; lines.Next(&line);) {
+    SplitDelimited(line, &values);
     target.AppendBlank();
     size_t v = 0;
     for (size_t i = 0; i < target.fields().size() && v < values.size(); ++i) {
