@@ -100,8 +100,24 @@ Counts CountOf(const std::string& path) {
   return c;
 }
 
-void Line(const char* what, double tool, double base, const char* target) {
-  std::printf("  %-56s tool/baseline %.2f (target %s)\n", what, tool / base, target);
+// Wall clock and processor seconds of one timed step.
+struct Times {
+  double wall = 0;
+  double cpu = 0;
+};
+
+Times Done(const Timer& timer, const char* what) {
+  Times t;
+  t.wall = timer.Report(what);
+  t.cpu = varn::bench::CpuSeconds() - timer.cpu;
+  return t;
+}
+
+// On a machine shared with other work the processor times are the steadier
+// ratio; both are printed.
+void Line(const char* what, Times tool, Times base, const char* target) {
+  std::printf("  %-44s tool/baseline wall %.2f, cpu %.2f (target %s)\n", what,
+              tool.wall / base.wall, tool.cpu / base.cpu, target);
   std::fflush(stdout);
 }
 
@@ -121,37 +137,47 @@ int main(int argc, char** argv) {
   fs::copy_file(table, members);
   std::printf("%u members, %.0f MB\n", rows, double(fs::file_size(members)) / 1e6);
 
-  // Baselines.
-  double pass = 0, copy = 0;
-  {
-    auto s = PlainSession();
-    s->areas().Use(members, OpenOptions{});
-    WorkArea& t = s->areas().Current();
-    Timer timer;
-    size_t bytes = 0;
-    for (t.GoTop(); !t.Eof(); t.Skip()) bytes += t.RecordBytes().size();
-    pass = timer.Report("baseline: plain pass over the table");
-    if (bytes == 0) return 1;
+  // DELETE and RECALL, about 1% of the members, against a plain pass. Each
+  // takes well under a second, so the three are run three times in turn and
+  // the best of each compared.
+  Times pass{1e9, 1e9}, marks[2] = {{1e9, 1e9}, {1e9, 1e9}};
+  const auto best = [](Times* b, Times t) {
+    if (t.wall < b->wall) b->wall = t.wall;
+    if (t.cpu < b->cpu) b->cpu = t.cpu;
+  };
+  for (int round = 0; round < 3; ++round) {
+    {
+      auto s = PlainSession();
+      s->areas().Use(members, OpenOptions{});
+      WorkArea& t = s->areas().Current();
+      Timer timer;
+      size_t bytes = 0;
+      for (t.GoTop(); !t.Eof(); t.Skip()) bytes += t.RecordBytes().size();
+      best(&pass, Done(timer, "baseline: plain pass over the table"));
+      if (bytes == 0) return 1;
+    }
+    for (bool recall : {false, true}) {
+      auto s = ToolSession(dir, Keys({{"MEMBERS", {key::kEnter, kBannerWait, kBannerWait}},
+                                      {kOnePercent, {key::kEnter, key::kEnter}}}));
+      Timer timer;
+      varn::app::FDELETE(*s, recall);
+      best(&marks[recall], Done(timer, recall ? "tool: RECALL RECORDS  ZIP < \"01000\""
+                                              : "tool: DELETE RECORDS  ZIP < \"01000\""));
+      if (!recall) std::printf("  marked after DELETE: %u of %u\n", CountOf(members).deleted, rows);
+    }
   }
+  Line("DELETE vs plain pass (best of three)", marks[0], pass, "at most 1.5x");
+  Line("RECALL vs plain pass (best of three)", marks[1], pass, "at most 1.5x");
+  std::printf("  marked after RECALL: %u\n", CountOf(members).deleted);
+
+  Times copy;
   {
     auto s = PlainSession();
     s->areas().Use(members, OpenOptions{});
     Timer timer;
     varn::table::CopyToTable(s->areas().Current(), dir + "/BASE.DBF", nullptr, clock.Today());
-    copy = timer.Report("baseline: engine CopyToTable of the whole table");
+    copy = Done(timer, "baseline: engine CopyToTable of the whole table");
     fs::remove(dir + "/BASE.DBF");
-  }
-
-  // DELETE and RECALL, about 1% of the members.
-  for (bool recall : {false, true}) {
-    auto s = ToolSession(dir, Keys({{"MEMBERS", {key::kEnter, kBannerWait, kBannerWait}},
-                                    {kOnePercent, {key::kEnter, key::kEnter}}}));
-    Timer timer;
-    varn::app::FDELETE(*s, recall);
-    const double t = timer.Report(recall ? "tool: RECALL RECORDS  ZIP < \"01000\""
-                                         : "tool: DELETE RECORDS  ZIP < \"01000\"");
-    std::printf("  marked after: %u of %u\n", CountOf(members).deleted, rows);
-    Line(recall ? "RECALL vs plain pass" : "DELETE vs plain pass", t, pass, "at most 1.5x");
   }
 
   // COPY: Standard, SDF, DELIMITED, each without and with a condition.
@@ -171,7 +197,7 @@ int main(int argc, char** argv) {
       varn::app::FCOPY2(*s);
       const std::string what =
           std::string("tool: COPY ") + kinds[kind] + (*condition ? "  " + std::string(kHalf) : "");
-      const double t = timer.Report(what.c_str());
+      const Times t = Done(timer, what.c_str());
       if (kind == 0) std::printf("  records copied: %u\n", CountOf(dir + "/OUT.DBF").records);
       Line((std::string("COPY ") + kinds[kind] + (*condition ? " with condition" : "") +
             " vs CopyToTable")
@@ -194,19 +220,19 @@ int main(int argc, char** argv) {
                                     {sources[kind], {key::kEnter, key::kEnter}}}));
     Timer timer;
     varn::app::FAPPEND(*s);
-    const double t = timer.Report((std::string("tool: APPEND FROM ") + kinds[kind]).c_str());
+    const Times t = Done(timer, (std::string("tool: APPEND FROM ") + kinds[kind]).c_str());
     std::printf("  records appended: %u\n", CountOf(dir + "/DEST.DBF").records);
     Line((std::string("APPEND ") + kinds[kind] + " vs CopyToTable").c_str(), t, copy, "within 2x");
   }
 
   // INDEX on NAME, against the engine's build of the same index.
-  double build = 0;
+  Times build;
   {
     auto s = PlainSession();
     s->areas().Use(members, OpenOptions{});
     Timer timer;
     s->areas().BuildIndexes({dir + "/BASENAME.NTX"}, {"NAME"});
-    build = timer.Report("baseline: engine index build on NAME");
+    build = Done(timer, "baseline: engine index build on NAME");
   }
   {
     auto s =
@@ -215,7 +241,7 @@ int main(int argc, char** argv) {
                                {"NAME", {key::kEnter}}}));
     Timer timer;
     varn::app::FINDEX(*s);
-    const double t = timer.Report("tool: INDEX A DATABASE on NAME");
+    const Times t = Done(timer, "tool: INDEX A DATABASE on NAME");
     std::printf("  index file: %.0f MB (engine's %.0f MB)\n",
                 double(fs::file_size(dir + "/BYNAME.NTX")) / 1e6,
                 double(fs::file_size(dir + "/BASENAME.NTX")) / 1e6);
@@ -232,7 +258,7 @@ int main(int argc, char** argv) {
     varn::bench::PrivatePeak peak;
     Timer timer;
     varn::app::FSORT(*s);
-    const double t = timer.Report((std::string("tool: SORT DATABASE on ") + field).c_str());
+    const Times t = Done(timer, (std::string("tool: SORT DATABASE on ") + field).c_str());
     std::printf(
         "  records sorted: %u; private memory at most %ld MB above the %ld MB at start "
         "(table %.0f MB)\n",

@@ -47,40 +47,49 @@ ui::YesNo AskYN(Session& s, int row, int yes_col, bool start_yes) {
 
 }  // namespace
 
-bool AcceptReportFile(Session& s, const std::string& name, bool refuse_letters) {
+bool CheckReportFileName(Session& s, const std::string& name, bool refuse_letters) {
   term::Console& con = s.con();
-  if (!ReportFileNameAllowed(s, name) ||
-      (refuse_letters && TrimRight(UPPER(name)).ends_with(".LET"))) {
-    TTONE(s, 2323, 1);
-    // Tones are often silent: the refusal is also said on row 24, for up to
-    // 3 s when nothing is typed ahead. The key that ends it is not lost: it
-    // goes on to the prompt, which stays open.
-    term::Keyboard& kb = con.keyboard();
-    if (kb.pending() == 0) {
-      const term::SavedRegion row = con.Save(kMessageRowRect);
-      const std::string colour = s.UseColour("RBLINK");
-      con.ClearRect(kMessageRowRect);
-      con.Say(24, 1, PAD("A report may not be written to " + name + ": choose another name", 78));
-      const int k = con.WaitKey(3);
-      if (k != 0) kb.Push(k);
-      con.Restore(row);
-      con.SetColour(colour);
-    }
-    return false;
+  if (ReportFileNameAllowed(s, name) &&
+      !(refuse_letters && TrimRight(UPPER(name)).ends_with(".LET"))) {
+    return true;
   }
-  if (sys::FileExists(name)) {
+  TTONE(s, 2323, 1);
+  // Tones are often silent: the refusal is also said on row 24, for up to
+  // 3 s when nothing is typed ahead. The key that ends it is not lost: it
+  // goes on to the prompt, which stays open.
+  term::Keyboard& kb = con.keyboard();
+  if (kb.pending() == 0) {
     const term::SavedRegion row = con.Save(kMessageRowRect);
-    const std::string colour = s.UseColour("WHITE");
+    const std::string colour = s.UseColour("RBLINK");
     con.ClearRect(kMessageRowRect);
-    const std::string question = "File " + name + " already exists.  Overwrite it? (Y/N)";
-    const int col = std::max(0, std::min(1, 79 - static_cast<int>(question.size())));
-    con.Say(24, col, question);
-    const int yes_col = std::min(col + static_cast<int>(question.size()) - 4, 77);
-    const ui::YesNo answer = AskYN(s, 24, yes_col, false);
+    con.Say(24, 1, PAD("A report may not be written to " + name + ": choose another name", 78));
+    const int k = con.WaitKey(3);
+    if (k != 0) kb.Push(k);
     con.Restore(row);
     con.SetColour(colour);
-    if (answer != ui::YesNo::kYes) return false;
   }
+  return false;
+}
+
+bool ConfirmOverwrite(Session& s, const std::string& name) {
+  if (!sys::FileExists(name)) return true;
+  term::Console& con = s.con();
+  const term::SavedRegion row = con.Save(kMessageRowRect);
+  const std::string colour = s.UseColour("WHITE");
+  con.ClearRect(kMessageRowRect);
+  const std::string question = "File " + name + " already exists.  Overwrite it? (Y/N)";
+  const int col = std::max(0, std::min(1, 79 - static_cast<int>(question.size())));
+  con.Say(24, col, question);
+  const int yes_col = std::min(col + static_cast<int>(question.size()) - 4, 77);
+  const ui::YesNo answer = AskYN(s, 24, yes_col, false);
+  con.Restore(row);
+  con.SetColour(colour);
+  return answer == ui::YesNo::kYes;
+}
+
+bool AcceptReportFile(Session& s, const std::string& name, bool refuse_letters) {
+  if (!CheckReportFileName(s, name, refuse_letters) || !ConfirmOverwrite(s, name)) return false;
+  term::Console& con = s.con();
   sys::ByteFile file = sys::ByteFile::Create(name);
   if (!file.is_open()) {
     const term::SavedRegion row = con.Save(kMessageRowRect);

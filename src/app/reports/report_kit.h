@@ -82,6 +82,15 @@ bool ReportFileNameAllowed(Session& s, std::string_view name);
 /// False keeps the prompt open. `refuse_letters` also refuses names ending
 /// ".LET" (printing into a form letter would empty it).
 bool AcceptReportFile(Session& s, const std::string& name, bool refuse_letters = false);
+/// The first step of AcceptReportFile: the name rule. A refused name sounds
+/// a tone and is named on row 24 for up to 3 s (a key typed ends it and
+/// goes on to the prompt).
+bool CheckReportFileName(Session& s, const std::string& name, bool refuse_letters = false);
+/// The second step: true when `name` does not exist or the operator answers
+/// Y to "File <name> already exists.  Overwrite it? (Y/N)" on row 24. For an
+/// output written elsewhere first and put in place when whole, which must
+/// not empty the old file at the question.
+bool ConfirmOverwrite(Session& s, const std::string& name);
 
 // --- Dialog pieces. Each returns false on Esc (nothing kept).
 

@@ -1,8 +1,8 @@
 // APPEND FROM: the records of another table, an SDF or a DELIMITED file
 // added to a table. The run holds the target's file lock, so no other
 // station's append interleaves; a source that is the target itself is
-// refused, since the engine reads its source to the end and a table
-// appended into itself would grow without end.
+// refused, as the run would read the records it writes. Values that had to
+// be cut, or could not be stored, are counted below the result.
 #include <string>
 #include <vector>
 
@@ -133,7 +133,20 @@ void FAPPEND(Session& s) {
 
   if (!OpenShared(s, *target, name)) return;
   table::WorkArea& t = s.areas().Current();
-  if (!LockFileWithRetries(s)) {
+  bool held = LockFileWithRetries(s);
+  if (held) {
+    // The append byte and the indexes' write locks are held for the run as
+    // well: with the file lock ours no other station appends or writes an
+    // index meanwhile, and each record is then added without taking and
+    // dropping them again.
+    try {
+      t.HoldForAppend();
+    } catch (const sys::RunError&) {
+      t.Unlock();
+      held = false;
+    }
+  }
+  if (!held) {
     s.areas().Close();
     ShowFailure(s, "The table is in use at another station: nothing was appended", {{2323, 3}});
     return;
@@ -141,17 +154,18 @@ void FAPPEND(Session& s) {
   const uint32_t before = t.RecCount();
   std::string failure;
   std::string matched;
+  table::AppendCounts counts;
   try {
     switch (kind) {
       case kStandard:
         matched = MatchedFields(t, *source, s);
-        table::AppendFromTable(t, *source, s.Today());
+        table::AppendFromTable(t, *source, s.Today(), &counts);
         break;
       case kSdf:
-        table::AppendFromSdf(t, *source);
+        table::AppendFromSdf(t, *source, &counts);
         break;
       default:
-        table::AppendFromDelimited(t, *source);
+        table::AppendFromDelimited(t, *source, &counts);
         break;
     }
   } catch (const sys::RunError& e) {
@@ -171,6 +185,11 @@ void FAPPEND(Session& s) {
   s.UseColour("WHITE");
   con.Say(15, 16 + static_cast<int>(count.size()), " Records Appended Into " + name.substr(0, 30));
   if (!matched.empty()) con.Say(16, 5, "Fields matched by name: " + matched);
+  if (counts.cut > 0 || counts.unconvertible > 0) {
+    con.Say(17, 5,
+            "Values cut to fit: " + std::to_string(counts.cut) +
+                "   Not convertible, left empty: " + std::to_string(counts.unconvertible));
+  }
   if (!failure.empty()) SayMessage(s, failure);
   s.UseColour("RBLINK");
   con.Say(19, 5, "Press Any Key To Continue...");

@@ -5,8 +5,6 @@
 // anything is opened; and the copy is written to a temporary file beside
 // the target and renamed into place only when it is complete, so a failure
 // leaves no half-written output and an old target as it was.
-#include <unistd.h>
-
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,13 +48,7 @@ void NestedFrames(Session& s, std::initializer_list<term::Rect> frames) {
 
 // Why `target` may not be written, or "" when it may.
 std::string TargetRefusal(Session& s, const std::string& source, const std::string& target) {
-  const std::optional<sys::FileIdentity> id = sys::IdentityOf(target);
-  if (!id) return "";
-  std::vector<std::string> own = {source, DropExtension(source) + ".DBT"};
-  for (const std::string& index : UtilityIndexes(s, source)) own.push_back(index);
-  for (const std::string& f : own) {
-    if (sys::IdentityOf(f) == id) return "A table cannot be copied onto itself: " + target;
-  }
+  if (IsFileOfTable(s, source, target)) return "A table cannot be copied onto itself: " + target;
   if (IsOwnFile(s, target)) return "That is one of the program's own files: " + target;
   return "";
 }
@@ -96,14 +88,6 @@ bool AskReplace(Session& s) {
   s.UseColour("WHITE");
   con.Say(17, 17, " FILE ALREADY EXISTS!   ERASE? (Y/N) ");
   return ui::AskYesNo(con, 17, 49, 51, true, s.menu_settings()) == ui::YesNo::kYes;
-}
-
-// A temporary name beside `target`, with the same extension.
-std::string TemporaryBeside(const std::string& target) {
-  const size_t slash = target.find_last_of("\\/:");
-  const std::string dir = slash == std::string::npos ? "" : target.substr(0, slash + 1);
-  const std::string ext = target.substr(DropExtension(target).size());
-  return dir + "V" + std::to_string(getpid() % 10000000) + ext;
 }
 
 void RemoveQuietly(const std::string& dos_name) {
@@ -210,10 +194,11 @@ void FCOPY2(Session& s) {
   if (!condition.empty()) typed = CompileTyped(s, condition);
   std::function<bool()> test;
   if (typed) test = [typed] { return typed->expression.EvaluateLogical(); };
-  const std::string temp = TemporaryBeside(*target);
   const bool table_target = kind == kStandard || kind == kStructure;
+  std::string temp;
   uint32_t copied = 0;
   try {
+    temp = NewFileBeside(*target, table_target ? ".DBT" : "");
     switch (kind) {
       case kStandard:
         copied = table::CopyToTable(t, temp, test, s.Today());
@@ -236,8 +221,10 @@ void FCOPY2(Session& s) {
                                ? ""
                                : " at record " + std::to_string(still_open->RecNo());
     s.areas().Close();
-    RemoveQuietly(temp);
-    if (table_target) RemoveQuietly(DropExtension(temp) + ".DBT");
+    if (!temp.empty()) {
+      RemoveQuietly(temp);
+      if (table_target) RemoveQuietly(DropExtension(temp) + ".DBT");
+    }
     ShowFailure(s, "Nothing copied" + at + ": " + e.what(), {{2323, 3}});
     return;
   }

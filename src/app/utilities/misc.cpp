@@ -81,6 +81,9 @@ void BKDOOR(Session& s, int entry, const term::SavedRegion& first_screen) {
     case 8:
       FINDEX(s);
       break;
+    case 9:
+      PROCLIST(s);
+      break;
     case 10:
       FPACK(s, false);
       break;

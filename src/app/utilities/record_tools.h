@@ -24,6 +24,9 @@ inline void FRECALL(Session& s) { FDELETE(s, true); }
 void FCOPY2(Session& s);
 /// Appends the records of a table, an SDF or a DELIMITED file to a table.
 void FAPPEND(Session& s);
+/// Lists chosen fields of the records that meet a condition to the screen,
+/// the printer or a text file.
+void PROCLIST(Session& s);
 /// Builds an index file of a table on a typed key.
 void FINDEX(Session& s);
 /// Sorts a table into a new table on one of its fields.

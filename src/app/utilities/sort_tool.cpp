@@ -3,8 +3,6 @@
 // is there (the table itself least of all), and it is written under a
 // temporary name beside its place and renamed only when complete, so a
 // failure leaves no half-sorted table behind.
-#include <unistd.h>
-
 #include <optional>
 #include <string>
 
@@ -50,6 +48,9 @@ std::string TargetRefusal(Session& s, const std::string& table, const std::strin
   if (sys::IdentityOf(file) && sys::IdentityOf(file) == sys::IdentityOf(table)) {
     return "The sorted table cannot be the table itself: " + name;
   }
+  if (IsOwnFile(s, file) || IsOwnFile(s, DropExtension(file) + ".DBT")) {
+    return "That is one of the program's own files: " + name;
+  }
   for (const std::string& f : {plain, file, DropExtension(file) + ".DBT"}) {
     if (sys::FileExists(f) || sys::IsDirectory(f)) {
       const size_t slash = f.find_last_of("\\/:");
@@ -89,14 +90,6 @@ bool FUNCKEY1(Session& s, expr::Value* entry) {
   s.con().keyboard().Push(term::key::kHome);
   s.con().keyboard().Push(term::key::kCtrlY);
   return false;
-}
-
-// A temporary name beside `target`, with the same extension.
-std::string TemporaryBeside(const std::string& target) {
-  const size_t slash = target.find_last_of("\\/:");
-  const std::string dir = slash == std::string::npos ? "" : target.substr(0, slash + 1);
-  const std::string ext = target.substr(DropExtension(target).size());
-  return dir + "V" + std::to_string(getpid() % 10000000) + ext;
 }
 
 void RemoveQuietly(const std::string& dos_name) {
@@ -169,11 +162,14 @@ void FSORT(Session& s) {
   if (key.empty()) return;
 
   const std::string target = TargetFile(s, target_name);
-  const std::string temp = TemporaryBeside(target);
-  const std::string temp_memo = DropExtension(temp) + ".DBT";
   const std::string memo = DropExtension(target) + ".DBT";
+  std::string temp, temp_memo;
   bool memo_moved = false;
   try {
+    // A name no file has, claimed beside the target, with no memo file of
+    // its stem either: nothing of anybody's is overwritten on the way.
+    temp = NewFileBeside(target, ".DBT");
+    temp_memo = DropExtension(temp) + ".DBT";
     table::SortToTable(s.areas().Current(), key, temp, s.Today());
     s.areas().Close();
     // The name was free when it was typed; another station may have taken
@@ -187,8 +183,10 @@ void FSORT(Session& s) {
     RenameInto(temp, target);
   } catch (const sys::RunError& e) {
     s.areas().Close();
-    RemoveQuietly(temp);
-    RemoveQuietly(temp_memo);
+    if (!temp.empty()) {
+      RemoveQuietly(temp);
+      RemoveQuietly(temp_memo);
+    }
     if (memo_moved) RemoveQuietly(memo);
     ShowFailure(s, "Nothing sorted: " + std::string(e.what()) + " " + e.subject(), {{2323, 3}});
     return;

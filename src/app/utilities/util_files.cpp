@@ -1,6 +1,10 @@
 #include "app/utilities/util_files.h"
 
+#include <unistd.h>
+
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "app/base/message_row.h"
 #include "app/data/open.h"
@@ -8,6 +12,7 @@
 #include "app/shell/helpers.h"
 #include "app/shell/settings.h"
 #include "platform/sys/directory.h"
+#include "platform/sys/error.h"
 #include "platform/sys/files.h"
 #include "platform/sys/path.h"
 #include "platform/table/repair_marks.h"
@@ -61,7 +66,21 @@ bool HasExtension(std::string_view name) { return DropExtension(name).size() != 
 
 bool IsOwnFile(Session& s, std::string_view dos_name) {
   const std::optional<sys::FileIdentity> id = sys::IdentityOf(dos_name);
-  if (!id) return false;
+  if (!id) {
+    // A file of the program's that is missing now (an index the next start
+    // rebuilds) is still its own: a tool must not make one in its place.
+    const size_t slash = dos_name.find_last_of("\\/:");
+    const std::string_view base =
+        slash == std::string_view::npos ? dos_name : dos_name.substr(slash + 1);
+    if (!IsOwnName(base)) return false;
+    const std::string dir(slash == std::string_view::npos ? "." : dos_name.substr(0, slash + 1));
+    const std::optional<sys::FileIdentity> dir_id = sys::IdentityOf(dir);
+    if (!dir_id) return false;
+    for (const std::string& own : {std::string("."), DataDir(s), SharedDir()}) {
+      if (!own.empty() && sys::IdentityOf(own) == dir_id) return true;
+    }
+    return false;
+  }
   for (const std::string& dir : {std::string(), DataDir(s), SharedDir()}) {
     for (const sys::DirEntry& e : sys::ListDirectory(dir + "*.*")) {
       if (IsOwnName(e.name) && sys::IdentityOf(dir + e.name) == id) return true;
@@ -84,6 +103,32 @@ std::vector<std::string> UtilityIndexes(Session& s, const std::string& table) {
   const std::string own = DropExtension(table) + ".NTX";
   if (sys::FileExists(own)) files.push_back(own);
   return files;
+}
+
+bool IsFileOfTable(Session& s, const std::string& table, const std::string& file) {
+  const std::optional<sys::FileIdentity> id = sys::IdentityOf(file);
+  if (!id) return false;
+  std::vector<std::string> own = {WithDbf(table), DropExtension(table) + ".DBT"};
+  for (const std::string& index : UtilityIndexes(s, table)) own.push_back(index);
+  for (const std::string& f : own) {
+    if (sys::IdentityOf(f) == id) return true;
+  }
+  return false;
+}
+
+std::string NewFileBeside(const std::string& target, std::string_view sibling_ext) {
+  const size_t slash = target.find_last_of("\\/:");
+  const std::string dir = slash == std::string::npos ? "" : target.substr(0, slash + 1);
+  const std::string ext = target.substr(DropExtension(target).size());
+  const long base = static_cast<long>(getpid() % 100000) * 100;
+  std::error_code last;
+  for (long i = 0; i < 100; ++i) {
+    const std::string stem = dir + "V" + std::to_string(base + i);
+    if (!sibling_ext.empty() && sys::FileExists(stem + std::string(sibling_ext))) continue;
+    last = sys::CreateNewFile(stem + ext);
+    if (!last) return stem + ext;
+  }
+  throw sys::RunError(sys::ErrorKind::kOpen, "create error", "write", target, last.value());
 }
 
 bool OpenShared(Session& s, const std::string& table, const std::string& name) {

@@ -17,7 +17,9 @@ namespace varn::app {
 /// files, a *.CFG file, COLORSET.DAT, invoice.lck or the engine's repair
 /// marks, in the current, data or shared directory. Judged by the file the
 /// name reaches (device and inode), so another spelling, a "..", a link or
-/// a different case of the same file answers the same.
+/// a different case of the same file answers the same. A name that reaches
+/// no file answers true when it names such a file in one of those
+/// directories (the file may be missing for a while, as an index is).
 bool IsOwnFile(Session& s, std::string_view dos_name);
 
 /// The index files a tool keeps current for table `table` (a DOS name, with
@@ -38,6 +40,18 @@ bool OpenShared(Session& s, const std::string& table, const std::string& name);
 /// " EXCLUSIVELY!!!" on row 24, tone (2323, 3), a wait of up to 6 seconds,
 /// row 24 cleared, false.
 bool F_CK_FIL(Session& s, const std::string& table);
+
+/// True when `file`, once resolved, is the table `table` (a DOS name with
+/// its ".DBF"), its memo file or one of its UtilityIndexes, in whatever
+/// spelling: an output written there would destroy what is being read.
+bool IsFileOfTable(Session& s, const std::string& table, const std::string& file);
+
+/// A new, empty file beside `target` (same directory and extension) under a
+/// name no file has, claimed by creating it exclusively, where an output is
+/// written before it is put in place whole. With `sibling_ext` (".DBT")
+/// that file of the same stem does not exist either. Its DOS name; throws
+/// sys::RunError(kOpen) when none can be made.
+std::string NewFileBeside(const std::string& target, std::string_view sibling_ext = {});
 
 /// `name` without the extension of its last path component.
 std::string DropExtension(std::string_view name);

@@ -33,6 +33,16 @@ std::string TrimRight(std::string_view s) {
   return std::string(end == std::string_view::npos ? std::string_view() : s.substr(0, end + 1));
 }
 
+std::string_view TrimRightView(std::string_view s) {
+  const size_t end = s.find_last_not_of(' ');
+  return end == std::string_view::npos ? std::string_view() : s.substr(0, end + 1);
+}
+
+std::string_view TrimView(std::string_view s) {
+  const size_t start = s.find_first_not_of(' ');
+  return start == std::string_view::npos ? std::string_view() : TrimRightView(s.substr(start));
+}
+
 std::string TrimLeft(std::string_view s) {
   size_t start = s.find_first_not_of(' ');
   return std::string(start == std::string_view::npos ? std::string_view() : s.substr(start));
@@ -61,48 +71,82 @@ void CopyRecord(WorkArea& from, WorkArea& to) {
   if (from.Deleted()) to.Delete();
 }
 
+bool IsBlank(std::string_view text) {
+  return text.find_first_not_of(' ') == std::string_view::npos;
+}
+
+// Whether `text` (blanks around it allowed) is a number as the text forms
+// write one: an optional sign, then digits with at most one ".".
+bool ReadsAsNumber(std::string_view text) {
+  size_t i = text.find_first_not_of(' ');
+  if (i == std::string_view::npos) return false;
+  const size_t end = text.find_last_not_of(' ');
+  if (text[i] == '-' || text[i] == '+') ++i;
+  bool digit = false, dot = false;
+  for (; i <= end; ++i) {
+    if (text[i] >= '0' && text[i] <= '9') {
+      digit = true;
+    } else if (text[i] == '.' && !dot) {
+      dot = true;
+    } else {
+      return false;
+    }
+  }
+  return digit;
+}
+
+// Whether a logical field can read a text starting with `c`.
+bool ReadsAsLogical(char c) { return c != '\0' && std::strchr("TtYyFfNn?", c) != nullptr; }
+
+void PutCut(WorkArea& dst, int f, std::string_view text, AppendCounts& counts) {
+  if (TrimRightView(text).size() > static_cast<size_t>(dst.fields()[f].len)) ++counts.cut;
+  dst.PutString(f, text);
+}
+
+// The engine refuses a number too wide for its field; such a value is left
+// out (and counted) instead of ending the run.
+void PutNumberIfFits(WorkArea& dst, int f, double value, AppendCounts& counts) {
+  if (dst.NumberFits(f, value)) {
+    dst.PutNumber(f, value);
+  } else {
+    ++counts.unconvertible;
+  }
+}
+
 // Puts the value of field `sf` of `src` into field `df` of `dst`, converted
 // to the target's type and width.
-void ConvertField(WorkArea& src, int sf, WorkArea& dst, int df) {
-  const FieldInfo& s = src.fields()[sf];
-  const FieldInfo& d = dst.fields()[df];
-  switch (d.type) {
-    case 'C':
-    case 'M': {
-      std::string text;
-      switch (s.type) {
-        case 'M':
-          text = src.GetMemo(sf);
-          break;
-        case 'N':
-          text = TrimLeft(src.Raw(sf));
-          break;
-        default:
-          text = std::string(src.Raw(sf));
-      }
-      if (d.type == 'M') {
-        dst.PutMemo(df, s.type == 'M' ? text : TrimRight(text));
-      } else {
-        dst.PutString(df, text);
-      }
-      break;
+void ConvertField(WorkArea& src, int sf, WorkArea& dst, int df, AppendCounts& counts) {
+  const char from = src.fields()[sf].type;
+  const char to = dst.fields()[df].type;
+  const std::string text = from == 'M' ? src.GetMemo(sf) : std::string(src.Raw(sf));
+  if (to == 'C' || to == 'M') {
+    const std::string value = from == 'N' ? TrimLeft(text) : text;
+    if (to == 'M') {
+      dst.PutMemo(df, from == 'M' ? value : TrimRight(value));
+    } else {
+      PutCut(dst, df, value, counts);
     }
-    case 'N':
-      if (s.type == 'N' || s.type == 'C') dst.PutNumber(df, ParseNumber(src.Raw(sf)));
-      break;
-    case 'D':
-      if (s.type == 'D') {
-        dst.PutDate(df, src.GetDate(sf));
-      } else if (s.type == 'C') {
-        std::string t = TrimRight(src.Raw(sf));
-        int32_t jdn = ParseDate(t);
-        if (jdn == 0) jdn = sys::FromMdy(t);
-        dst.PutDate(df, jdn);
-      }
-      break;
-    case 'L':
-      if (s.type == 'L' || s.type == 'C') dst.PutLogical(df, ParseLogical(src.Raw(sf)[0]));
-      break;
+    return;
+  }
+  const std::string_view word = TrimView(text);
+  if (to == 'N' && (from == 'N' || (from == 'C' && (word.empty() || ReadsAsNumber(word))))) {
+    PutNumberIfFits(dst, df, ParseNumber(word), counts);
+  } else if (to == 'D' && from == 'D') {
+    dst.PutDate(df, src.GetDate(sf));
+  } else if (to == 'D' && from == 'C') {
+    int32_t jdn = ParseDate(word);
+    if (jdn == 0) jdn = sys::FromMdy(std::string(word));
+    if (jdn != 0) {
+      dst.PutDate(df, jdn);
+    } else if (!word.empty()) {
+      ++counts.unconvertible;
+    }
+  } else if (to == 'L' && from == 'L') {
+    dst.PutLogical(df, ParseLogical(text[0]));
+  } else if (to == 'L' && from == 'C' && (word.empty() || ReadsAsLogical(word[0]))) {
+    dst.PutLogical(df, !word.empty() && ParseLogical(word[0]));
+  } else if (!word.empty()) {
+    ++counts.unconvertible;  // the field's type has no form for this value
   }
 }
 
@@ -136,71 +180,119 @@ class TextOut {
   std::ofstream out_;
 };
 
-// Lines of a text file: any line end, ending at 0x1A; a last empty line is
-// not a record.
-std::vector<std::string> ReadLines(const std::string& path) {
-  std::string p = ResolvePath(path, ".TXT");
-  std::ifstream in(p, std::ios::binary);
-  if (!in) throw sys::RunError(sys::ErrorKind::kOpen, "open error", "append", p, errno);
-  std::string data((std::istreambuf_iterator<char>(in)), {});
-  size_t eof = data.find(kEof);
-  if (eof != std::string::npos) data.resize(eof);
-  std::vector<std::string> lines;
-  size_t i = 0;
-  while (i < data.size()) {
-    size_t end = data.find_first_of("\r\n", i);
-    if (end == std::string::npos) {
-      lines.push_back(data.substr(i));
-      break;
-    }
-    lines.push_back(data.substr(i, end - i));
-    // One line end: CR, LF, CR LF or LF CR.
-    size_t next = end + 1;
-    if (next < data.size() && (data[next] == '\r' || data[next] == '\n') &&
-        data[next] != data[end]) {
-      ++next;
-    }
-    i = next;
+// The lines of a text file, read a piece at a time: any line end (CR, LF,
+// CR LF or LF CR), the text ending at 0x1A; a last empty line is not a
+// line. A line is valid until the next call.
+class LineReader {
+ public:
+  explicit LineReader(const std::string& path)
+      : path_(ResolvePath(path, ".TXT")), in_(path_, std::ios::binary) {
+    if (!in_) throw sys::RunError(sys::ErrorKind::kOpen, "open error", "append", path_, errno);
   }
-  return lines;
-}
+
+  bool Next(std::string_view* line) {
+    for (;;) {
+      const size_t end = buffer_.find_first_of("\r\n", pos_);
+      if (end != std::string::npos && (end + 1 < buffer_.size() || done_)) {
+        *line = std::string_view(buffer_).substr(pos_, end - pos_);
+        size_t next = end + 1;
+        if (next < buffer_.size() && (buffer_[next] == '\r' || buffer_[next] == '\n') &&
+            buffer_[next] != buffer_[end]) {
+          ++next;
+        }
+        pos_ = next;
+        return true;
+      }
+      if (done_) {
+        if (pos_ >= buffer_.size()) return false;
+        *line = std::string_view(buffer_).substr(pos_);
+        pos_ = buffer_.size();
+        return true;
+      }
+      Fill();
+    }
+  }
+
+ private:
+  static constexpr size_t kPiece = 1 << 20;
+
+  void Fill() {
+    buffer_.erase(0, pos_);
+    pos_ = 0;
+    const size_t had = buffer_.size();
+    buffer_.resize(had + kPiece);
+    in_.read(buffer_.data() + had, static_cast<std::streamsize>(kPiece));
+    const size_t got = static_cast<size_t>(in_.gcount());
+    buffer_.resize(had + got);
+    const size_t eof = buffer_.find(kEof, had);
+    if (eof != std::string::npos) {
+      buffer_.resize(eof);
+      done_ = true;
+    }
+    if (got < kPiece) {
+      if (in_.bad()) {
+        throw sys::RunError(sys::ErrorKind::kOpen, "read error", "append", path_, errno);
+      }
+      done_ = true;
+    }
+  }
+
+  std::string path_;
+  std::ifstream in_;
+  std::string buffer_;
+  size_t pos_ = 0;
+  bool done_ = false;
+};
 
 // Stores `text` from a text file into field f, by the field's type.
-void PutText(WorkArea& dst, int f, const std::string& text, bool delimited) {
-  const FieldInfo& d = dst.fields()[f];
-  switch (d.type) {
+void PutText(WorkArea& dst, int f, std::string_view text, bool delimited, AppendCounts& counts) {
+  switch (dst.fields()[f].type) {
     case 'C':
-      dst.PutString(f, text);
+      PutCut(dst, f, text, counts);
       break;
     case 'N':
-      dst.PutNumber(f, ParseNumber(text));
+      if (IsBlank(text) || ReadsAsNumber(text)) {
+        PutNumberIfFits(dst, f, ParseNumber(text), counts);
+      } else {
+        ++counts.unconvertible;
+      }
       break;
     case 'D': {
       // Only a valid YYYYMMDD is a date; anything else stays blank.
-      if (delimited && text.size() != 8) break;
-      dst.PutDate(f, ParseDate(text));
+      if (IsBlank(text)) break;
+      const int32_t jdn = delimited && text.size() != 8 ? 0 : ParseDate(text);
+      if (jdn != 0) {
+        dst.PutDate(f, jdn);
+      } else {
+        ++counts.unconvertible;
+      }
       break;
     }
     case 'L':
-      dst.PutLogical(f, !text.empty() && ParseLogical(text[0]));
+      if (IsBlank(text) || ReadsAsLogical(text[0])) {
+        dst.PutLogical(f, !text.empty() && ParseLogical(text[0]));
+      } else {
+        ++counts.unconvertible;
+      }
       break;
     default:
       break;
   }
 }
 
-// Splits one DELIMITED line into fields.
-std::vector<std::string> SplitDelimited(const std::string& line) {
-  std::vector<std::string> out;
+// Splits one DELIMITED line into fields (views into `line`, trailing
+// blanks dropped).
+void SplitDelimited(std::string_view line, std::vector<std::string_view>* out) {
+  out->clear();
   size_t i = 0;
   while (i <= line.size()) {
     while (i < line.size() && line[i] == ' ') ++i;
-    std::string field;
+    std::string_view field;
     if (i < line.size() && line[i] == '"') {
       size_t j = i + 1;
       for (;;) {
         size_t q = line.find('"', j);
-        if (q == std::string::npos) {
+        if (q == std::string_view::npos) {
           field = line.substr(i + 1);
           i = line.size();
           break;
@@ -215,15 +307,14 @@ std::vector<std::string> SplitDelimited(const std::string& line) {
         j = q + 1;  // an inner quote, part of the text
       }
       size_t comma = line.find(',', i);
-      i = comma == std::string::npos ? line.size() + 1 : comma + 1;
+      i = comma == std::string_view::npos ? line.size() + 1 : comma + 1;
     } else {
       size_t comma = line.find(',', i);
-      field = line.substr(i, comma == std::string::npos ? std::string::npos : comma - i);
-      i = comma == std::string::npos ? line.size() + 1 : comma + 1;
+      field = line.substr(i, comma == std::string_view::npos ? std::string_view::npos : comma - i);
+      i = comma == std::string_view::npos ? line.size() + 1 : comma + 1;
     }
-    out.push_back(TrimRight(field));
+    out->push_back(TrimRightView(field));
   }
-  return out;
 }
 
 }  // namespace
@@ -297,7 +388,10 @@ uint32_t CopyToDelimited(WorkArea& source, const std::string& target,
   return n;
 }
 
-uint32_t AppendFromTable(WorkArea& target, const std::string& source, int32_t today) {
+uint32_t AppendFromTable(WorkArea& target, const std::string& source, int32_t today,
+                         AppendCounts* counts) {
+  AppendCounts ignored;
+  AppendCounts& c = counts != nullptr ? *counts : ignored;
   OpenOptions o;
   bool net = false;
   auto in = WorkArea::Open(source, o, today, &net);
@@ -307,10 +401,15 @@ uint32_t AppendFromTable(WorkArea& target, const std::string& source, int32_t to
     int s = in->FieldIndex(target.fields()[i].name);
     if (s >= 0) pairs.emplace_back(s, static_cast<int>(i));
   }
+  // The records there now: a source that grows meanwhile (the target
+  // itself under another name) must not make the run endless.
+  const uint32_t last = in->RecCount();
   uint32_t n = 0;
-  for (in->Goto(1); !in->Eof(); in->Skip(1)) {
+  for (uint32_t r = 1; r <= last; ++r) {
+    in->Goto(r);
+    if (in->Eof()) break;
     target.AppendBlank();
-    for (auto [s, d] : pairs) ConvertField(*in, s, target, d);
+    for (auto [s, d] : pairs) ConvertField(*in, s, target, d, c);
     if (in->Deleted()) target.Delete();
     target.Commit();
     ++n;
@@ -318,17 +417,20 @@ uint32_t AppendFromTable(WorkArea& target, const std::string& source, int32_t to
   return n;
 }
 
-uint32_t AppendFromSdf(WorkArea& target, const std::string& source) {
+uint32_t AppendFromSdf(WorkArea& target, const std::string& source, AppendCounts* counts) {
+  AppendCounts ignored;
+  AppendCounts& c = counts != nullptr ? *counts : ignored;
+  LineReader lines(source);
   uint32_t n = 0;
-  for (const std::string& line : ReadLines(source)) {
+  for (std::string_view line; lines.Next(&line);) {
     target.AppendBlank();
     size_t at = 0;
     for (size_t i = 0; i < target.fields().size(); ++i) {
       const FieldInfo& f = target.fields()[i];
       if (f.type == 'M') continue;
-      std::string text = at < line.size() ? line.substr(at, f.len) : std::string();
+      const std::string_view text = at < line.size() ? line.substr(at, f.len) : std::string_view();
       at += f.len;
-      PutText(target, static_cast<int>(i), f.type == 'C' ? text : TrimRight(TrimLeft(text)), false);
+      PutText(target, static_cast<int>(i), f.type == 'C' ? text : TrimView(text), false, c);
     }
     target.Commit();
     ++n;
@@ -336,15 +438,19 @@ uint32_t AppendFromSdf(WorkArea& target, const std::string& source) {
   return n;
 }
 
-uint32_t AppendFromDelimited(WorkArea& target, const std::string& source) {
+uint32_t AppendFromDelimited(WorkArea& target, const std::string& source, AppendCounts* counts) {
+  AppendCounts ignored;
+  AppendCounts& c = counts != nullptr ? *counts : ignored;
+  LineReader lines(source);
+  std::vector<std::string_view> values;
   uint32_t n = 0;
-  for (const std::string& line : ReadLines(source)) {
-    std::vector<std::string> values = SplitDelimited(line);
+  for (std::string_view line; lines.Next(&line);) {
+    SplitDelimited(line, &values);
     target.AppendBlank();
     size_t v = 0;
     for (size_t i = 0; i < target.fields().size() && v < values.size(); ++i) {
       if (target.fields()[i].type == 'M') continue;
-      PutText(target, static_cast<int>(i), values[v++], true);
+      PutText(target, static_cast<int>(i), values[v++], true, c);
     }
     target.Commit();
     ++n;

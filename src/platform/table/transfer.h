@@ -35,12 +35,26 @@ uint32_t CopyToDelimited(WorkArea& source, const std::string& target,
 /// An empty table with the fields of `source`.
 void CopyStructure(WorkArea& source, const std::string& target, int32_t today);
 
-/// Append every record of another table: fields matched by name (any case)
-/// and converted to the target field's type and width; unmatched target
-/// fields stay blank. Returns the number of records added.
-uint32_t AppendFromTable(WorkArea& target, const std::string& source, int32_t today);
-uint32_t AppendFromSdf(WorkArea& target, const std::string& source);
-uint32_t AppendFromDelimited(WorkArea& target, const std::string& source);
+/// What an append had to do to the values it read: texts longer than their
+/// field were cut to fit; values the field cannot hold or read (a number
+/// too wide for it, text that is no number or date, a value of a type the
+/// field has no form for) were left out, the field staying empty, and the
+/// run went on.
+struct AppendCounts {
+  uint32_t cut = 0;
+  uint32_t unconvertible = 0;
+};
+
+/// Append every record of another table (the records it has when the
+/// append starts): fields matched by name (any case) and converted to the
+/// target field's type and width; unmatched target fields stay blank.
+/// Returns the number of records added; `counts`, when given, adds up what
+/// the conversions did. The text forms are read the same way.
+uint32_t AppendFromTable(WorkArea& target, const std::string& source, int32_t today,
+                         AppendCounts* counts = nullptr);
+uint32_t AppendFromSdf(WorkArea& target, const std::string& source, AppendCounts* counts = nullptr);
+uint32_t AppendFromDelimited(WorkArea& target, const std::string& source,
+                             AppendCounts* counts = nullptr);
 
 /// Writes the records of `source` (all, deleted ones with their mark,
 /// whatever its order and filter) to a new table in ascending order of

@@ -1,6 +1,9 @@
 // APPEND FROM: records back from SDF and DELIMITED copies, fields by name
-// from another table, and the target as its own source refused.
+// from another table with what did not fit counted, the target as its own
+// source refused, and nothing appended while another station holds it.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -18,7 +21,7 @@ class AppendTest : public UtilTest {
     UtilTest::SetUp();
     MakeTable("SHOP", {{"NAME", 'C', 10, 0}, {"COST", 'N', 6, 0}},
               {{{"PEN", "150"}}, {{"INK", "20"}}, {{"BOX", "300"}}});
-    MakeTable("DEST", {{"NAME", 'C', 10, 0}, {"COST", 'N', 6, 0}}, {});
+    MakeTable("DEST", {{"NAME", 'C', 10, 0}, {"COST", 'N', 6, 0}}, {}, "NAME");
   }
   /// Copies SHOP with FCOPY2 (kind 1 SDF, 2 DELIMITED) to `file`.
   void CopyOut(int kind, const std::string& file) {
@@ -32,7 +35,9 @@ class AppendTest : public UtilTest {
   }
   std::string Append(const std::string& target, int kind, const std::string& source) {
     std::string shown;
-    OnKey(900, [&] { shown = Cells(15, 5, 50) + "|" + Cells(16, 5, 40); });
+    OnKey(900, [&] {
+      shown = Cells(15, 5, 50) + "|" + Cells(16, 5, 40) + "|" + Cells(17, 5, 55) + "|" + Row(24);
+    });
     keys().AddText(target);
     keys().AddKey(key::kEnter);
     for (int i = 0; i < kind; ++i) keys().AddKey(key::kRight);
@@ -51,14 +56,60 @@ TEST_F(AppendTest, SdfAndDelimitedCopiesComeBackWhole) {
             "There Were 3 Records Appended Into DEST           ");
   Append("DEST", 2, "D.TXT");
   EXPECT_EQ(Dbf("DEST.DBF"), " PEN|150\n INK|20\n BOX|300\n PEN|150\n INK|20\n BOX|300\n");
+  // Its index kept current through the run.
+  EXPECT_EQ(NtxKeys("DEST.NTX"),
+            "EXPR NAME\nBOX       \t3\nBOX       \t6\nINK       \t2\nINK       \t5\n"
+            "PEN       \t1\nPEN       \t4\n");
 }
 
-TEST_F(AppendTest, ATableOfAnotherStructureMatchesFieldsByName) {
-  MakeTable("OTHER", {{"NAME", 'C', 4, 0}, {"KIND", 'C', 3, 0}}, {});
+TEST_F(AppendTest, ATableOfAnotherStructureMatchesFieldsByNameAndCountsConversions) {
+  // NAME is too narrow for every name; COST keeps 20 but not 150 or 300.
+  MakeTable("OTHER", {{"NAME", 'C', 2, 0}, {"KIND", 'C', 3, 0}, {"COST", 'N', 2, 0}}, {});
   EXPECT_EQ(Append("OTHER", 0, "SHOP"),
-            "There Were 3 Records Appended Into OTHER          |Fields matched by name: 1 of 2     "
-            "     ");
-  EXPECT_EQ(Dbf("OTHER.DBF"), " PEN|\n INK|\n BOX|\n");
+            "There Were 3 Records Appended Into OTHER          |Fields matched by name: 2 of 3     "
+            "     |Values cut to fit: 3   Not convertible, left empty: 2  |");
+  EXPECT_EQ(Dbf("OTHER.DBF"), " PE||None\n IN||20\n BO||None\n");
+}
+
+TEST_F(AppendTest, TheFileLockHeldElsewhereAppendsNothing) {
+  CopyOut(1, "S.TXT");
+  int up[2], down[2];
+  ASSERT_EQ(pipe(up), 0);
+  ASSERT_EQ(pipe(down), 0);
+  const pid_t child = fork();
+  if (child == 0) {
+    close(up[0]);
+    close(down[1]);
+    bool net = false;
+    auto held = table::WorkArea::Open(Path("DEST"), table::OpenOptions{}, 0, &net);
+    const char c = held != nullptr && held->LockFile() ? 'y' : 'n';
+    if (write(up[1], &c, 1) != 1) _exit(1);
+    char x;
+    while (read(down[0], &x, 1) > 0) {
+    }
+    _exit(0);
+  }
+  close(up[1]);
+  close(down[0]);
+  char ok = 'n';
+  ASSERT_EQ(read(up[0], &ok, 1), 1);
+  ASSERT_EQ(ok, 'y');
+  const std::string before = Slurp("DEST.DBF");
+  std::string said;
+  OnKey(900, [&] { said = Row(24); });
+  keys().AddText("DEST");
+  keys().AddKeys({key::kEnter, key::kRight, key::kEnter});
+  keys().AddText("S.TXT");
+  keys().AddKey(key::kEnter);
+  for (int i = 0; i < 4; ++i) keys().AddTimeOut();  // the lock's retries
+  keys().AddKeys({900, key::kEnter});
+  FAPPEND(s());
+  close(down[1]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_NE(said.find("in use at another station: nothing was appended"), std::string::npos)
+      << said;
+  EXPECT_EQ(Slurp("DEST.DBF"), before);
 }
 
 TEST_F(AppendTest, TheTargetAsItsOwnSourceIsRefused) {

@@ -2,17 +2,21 @@
 // and the targets it must refuse or leave alone.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <string>
 
 #include "app/utilities/record_tools.h"
 #include "app/utilities/util_fixture.h"
+#include "platform/sys/write_point.h"
 
 namespace varn::app::testing {
 namespace {
 
 namespace key = term::key;
 namespace fs = std::filesystem;
+
+constexpr uint64_t kFaultAt = 8;  // of the 15 a whole copy of SHOP passes
 
 class CopyTest : public UtilTest {
  protected:
@@ -130,6 +134,35 @@ TEST_F(CopyTest, AnsweredYesTheOldTableIsReplacedWhole) {
   keys().AddKeys({key::kEnter, key::kEnter});
   FCOPY2(s());
   EXPECT_EQ(Dbf("OUT.DBF"), " INK|20\n CUP|40\n");
+}
+
+TEST_F(CopyTest, AFailureMidCopyLeavesNoOutputAndTheOldTableWhole) {
+  Shop();
+  MakeTable("OUT", {{"X", 'C', 3, 0}}, {{{"OLD"}}});
+  const std::string old = Slurp("OUT.DBF");
+  std::string said;
+  // Armed at the condition entry, so the count starts with the copy: the
+  // new table's header is written, then the disk fills among its records.
+  OnKey(900, [] {
+    sys::TEST_SkipSyncs(true);
+    sys::TEST_SetWriteFault(sys::WriteFault::kNoSpace, kFaultAt);
+  });
+  OnKey(901, [&] { said = Row(24); });
+  keys().AddText("SHOP");
+  keys().AddKeys({key::kEnter, key::kEnter});
+  keys().AddText("OUT");
+  keys().AddKeys({key::kEnter, key::kEnter, 900, key::kEnter, 901, key::kEnter});
+  FCOPY2(s());
+  const uint64_t passed = sys::TEST_WritePoints();
+  sys::TEST_SetWriteFault(sys::WriteFault::kNone, 0);
+  sys::TEST_SkipSyncs(false);
+  EXPECT_GE(passed, kFaultAt);
+  EXPECT_NE(said.find("Nothing copied"), std::string::npos) << said;
+  EXPECT_EQ(Slurp("OUT.DBF"), old);
+  for (const auto& e : fs::directory_iterator(dir())) {
+    const std::string n = e.path().filename().string();
+    EXPECT_FALSE(n[0] == 'V' && std::isdigit(static_cast<unsigned char>(n[1]))) << n;
+  }
 }
 
 }  // namespace

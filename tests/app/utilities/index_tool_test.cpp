@@ -2,7 +2,10 @@
 // browse, the question before an existing file goes, and the keys and
 // names it refuses.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <regex>
 #include <string>
 
@@ -119,6 +122,59 @@ TEST_F(IndexToolTest, AnExistingIndexIsReplacedOnlyWhenAnsweredYes) {
   EXPECT_EQ(NtxKeys("SHOP.NTX").substr(0, 12), "EXPR BOUGHT\n");
 }
 
+TEST_F(IndexToolTest, ATableInUseElsewhereGetsNoIndexAndKeepsItsOld) {
+  Shop();
+  Index("SHOP", "", "NAME");
+  const std::string before = Slurp("SHOP.NTX");
+  // Another station has the table open and holds record 1 locked.
+  int up[2], down[2];
+  ASSERT_EQ(pipe(up), 0);
+  ASSERT_EQ(pipe(down), 0);
+  const pid_t child = fork();
+  if (child == 0) {
+    close(up[0]);
+    close(down[1]);
+    bool net = false;
+    auto held = table::WorkArea::Open(Path("SHOP"), table::OpenOptions{}, 0, &net);
+    bool locked = false;
+    if (held) {
+      held->Goto(1);
+      locked = held->LockRecord();
+    }
+    const char ok = locked ? 'y' : 'n';
+    if (write(up[1], &ok, 1) != 1) _exit(1);
+    char c;
+    while (read(down[0], &c, 1) > 0) {
+    }
+    _exit(0);
+  }
+  close(up[1]);
+  close(down[0]);
+  char ok = 'n';
+  ASSERT_EQ(read(up[0], &ok, 1), 1);
+  ASSERT_EQ(ok, 'y');
+  std::string said;
+  OnKey(900, [&] { said += Row(24) + "|"; });
+  // A new index: the table cannot be held still while it is read.
+  Index("SHOP", "BYDATE", "BOUGHT", {900, key::kEnter});
+  // The existing one, answered Y: not replaced while the table is open there.
+  keys().AddText("SHOP");
+  keys().AddKeys({key::kEnter, key::kEnter, 'Y'});
+  keys().AddText("BOUGHT");
+  keys().AddKey(key::kEnter);
+  for (int i = 0; i < 3; ++i) keys().AddTimeOut();  // the count-down's three attempts
+  keys().AddKey(900);
+  FINDEX(s());
+  close(down[1]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_EQ(said,
+            "     The table or the index is in use at another station: no index built|"
+            "Someone using DATABASE: SHOP EXCLUSIVELY!!!|");
+  EXPECT_FALSE(std::filesystem::exists(Path("BYDATE.NTX")));
+  EXPECT_EQ(Slurp("SHOP.NTX"), before);
+}
+
 TEST_F(IndexToolTest, ImpureInvalidAndOverLongKeysAndForeignNamesAreRefused) {
   Shop();
   bool acted = false;
@@ -133,8 +189,12 @@ TEST_F(IndexToolTest, ImpureInvalidAndOverLongKeysAndForeignNamesAreRefused) {
   keys().AddKeys({key::kEnter, key::kCtrlY});
   keys().AddText("SHOP.IDX");  // not an index file's name
   keys().AddKeys({key::kEnter, key::kCtrlY});
-  keys().AddText("MEMBNAME");  // one of the program's own
-  keys().AddKeys({key::kEnter, 900, key::kEnter, key::kCtrlY});
+  // The program's own, there or missing for a while.
+  std::filesystem::remove(Path("MEMB1ST.NTX"));
+  for (const char* own : {"MEMBNAME", "MEMB1ST.NTX"}) {
+    keys().AddText(own);
+    keys().AddKeys({key::kEnter, 900, key::kEnter, key::kCtrlY});
+  }
   keys().AddText("OK");
   keys().AddKey(key::kEnter);
   for (const char* bad : {"ACTS()", "NAME +", "NAME + COST"}) {
@@ -152,6 +212,9 @@ TEST_F(IndexToolTest, ImpureInvalidAndOverLongKeysAndForeignNamesAreRefused) {
   EXPECT_FALSE(std::filesystem::exists(Path("OK.NTX")));
   EXPECT_NE(said.find("That is one of the program's own files: MEMBNAME.NTX"), std::string::npos)
       << said;
+  EXPECT_NE(said.find("That is one of the program's own files: MEMB1ST.NTX"), std::string::npos)
+      << said;
+  EXPECT_FALSE(std::filesystem::exists(Path("MEMB1ST.NTX")));
   EXPECT_NE(said.find("The key is 258 characters long: an index key holds at most 256"),
             std::string::npos)
       << said;

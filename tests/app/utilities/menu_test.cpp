@@ -51,15 +51,13 @@ TEST_F(UtilMenuTest, HighlightStartsOnBrowseThenOnTheEntryRunLast) {
   EXPECT_TRUE(s().con().keyboard().IsBound(key::kF1));
 }
 
-TEST_F(UtilMenuTest, EntriesOfTheRecordToolsSayTheyAreNotThere) {
-  std::string row24;
-  OnKey(900, [&] { row24 = Row(24); });
+TEST_F(UtilMenuTest, ListFieldsAsksForItsTable) {
+  std::string asked;
+  OnKey(900, [&] { asked = Cells(17, 12, 21); });
   keys().AddText("L");  // LIST FIELDS
-  keys().AddKeys({key::kEnter, 900});
-  keys().AddTimeOut();
-  keys().AddKey(key::kEsc);
+  keys().AddKeys({key::kEnter, 900, key::kEsc, key::kEsc});
   RunMenu();
-  EXPECT_NE(row24.find("This entry is not available in this version"), std::string::npos);
+  EXPECT_EQ(asked, "Enter Database Name: ");
 }
 
 TEST_F(UtilMenuTest, OwnTablesAreClosedSoThatMembersCanBePacked) {

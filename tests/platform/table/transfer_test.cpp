@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "platform/sys/date.h"
 #include "platform/sys/error.h"
 #include "temp_dir.h"
@@ -170,12 +174,96 @@ TEST(TransferTest, StructureTablesAndAppendConvertsByName) {
       kToday);
   auto other = Use(dir / "other");
   made.reset();
-  EXPECT_EQ(AppendFromTable(*other, dir / "made", kToday), 1u);
+  AppendCounts counts;
+  EXPECT_EQ(AppendFromTable(*other, dir / "made", kToday, &counts), 1u);
+  EXPECT_EQ(counts.cut, 2u);
+  EXPECT_EQ(counts.unconvertible, 0u);
   other->GoTop();
   EXPECT_EQ(other->Raw(0), "1234.");
   EXPECT_EQ(other->Raw(1), "An");
   EXPECT_EQ(other->GetDate(2), 0);
   EXPECT_EQ(other->GetMemo(3), "long note");
+}
+
+// What an append cannot store as it is: a text too long is cut and counted;
+// a number too wide for its field, text that is no number, date or logical,
+// and a value of a type the field has no form for are left empty and
+// counted, and the run goes on. The same from a table and from either text
+// form.
+TEST(TransferTest, AppendCountsWhatItCutOrCouldNotStore) {
+  TempDir dir;
+  const std::vector<FieldDef> target = {{"NAME", 'C', 3, 0}, {"AMOUNT", 'N', 5, 1},
+                                        {"WHEN", 'D', 8, 0}, {"FLAG", 'L', 1, 0},
+                                        {"BIG", 'N', 4, 0},  {"NOTE", 'N', 3, 0}};
+  WorkArea::Create(dir / "src",
+                   {{"NAME", 'C', 8, 0},
+                    {"AMOUNT", 'C', 6, 0},
+                    {"WHEN", 'C', 10, 0},
+                    {"FLAG", 'C', 3, 0},
+                    {"BIG", 'N', 8, 2},
+                    {"NOTE", 'M', 10, 0}},
+                   kToday);
+  {
+    auto src = Use(dir / "src");
+    const char* rows[2][5] = {{"ABCDEFGH", "12.5", "20240101", "Y", "12"},
+                              {"AB", "abc", "someday", "X", "12345.67"}};
+    for (int r = 0; r < 2; ++r) {
+      src->AppendBlank();
+      for (int f = 0; f < 4; ++f) src->PutString(f, rows[r][f]);
+      src->PutNumber(4, std::stod(rows[r][4]));
+      if (r == 1) src->PutMemo(5, "hello");
+    }
+    src->Commit();
+  }
+  struct Case {
+    const char* name;
+    std::function<uint32_t(WorkArea&, AppendCounts*)> append;
+    uint32_t cut, unconvertible;
+    const char* records;
+  };
+  WriteFile(dir / "d.txt", "\"LONGNAME\",abc,20241301,Z,7,1\r\n\"AB\",99999,,T,123456,\r\n\x1a");
+  WriteFile(dir / "s.txt", "ABCxx.x 20240230Q  12 \r\n");
+  const Case cases[] = {
+      {"table",
+       [&](WorkArea& t, AppendCounts* c) { return AppendFromTable(t, dir / "src", kToday, c); }, 1,
+       5, " ABC 12.520240101T  12   \n AB                      \n"},
+      {"delimited",
+       [&](WorkArea& t, AppendCounts* c) { return AppendFromDelimited(t, dir / "d.txt", c); }, 1, 5,
+       " LON                 7  1\n AB              T      0\n"},
+      {"sdf", [&](WorkArea& t, AppendCounts* c) { return AppendFromSdf(t, dir / "s.txt", c); }, 0,
+       3, " ABC                12  0\n"},
+  };
+  for (const Case& c : cases) {
+    WorkArea::Create(dir / "dest", target, kToday);
+    auto dest = Use(dir / "dest");
+    AppendCounts counts;
+    c.append(*dest, &counts);
+    EXPECT_EQ(counts.cut, c.cut) << c.name;
+    EXPECT_EQ(counts.unconvertible, c.unconvertible) << c.name;
+    EXPECT_EQ(Dump(*dest), c.records) << c.name;
+  }
+}
+
+// Text files are read a piece at a time: a line end split between two
+// pieces (the CR ending the first megabyte, its LF starting the next) is
+// still one line end.
+TEST(TransferTest, ALineEndAcrossTheReadPiecesIsOneLineEnd) {
+  TempDir dir;
+  std::string text;
+  for (int i = 1; i <= 70000; ++i) {
+    std::string n = std::to_string(i);
+    text += std::string(15 - n.size(), 'x') + n + "\r\n";  // 17 bytes; 17 * 61681 = 2^20 + 1
+  }
+  ASSERT_EQ(text[(1 << 20) - 1], '\r');
+  WriteFile(dir / "lines.txt", text + "\x1a");
+  WorkArea::Create(dir / "dest", {{"LINE", 'C', 15, 0}}, kToday);
+  auto dest = Use(dir / "dest");
+  EXPECT_EQ(AppendFromSdf(*dest, dir / "lines.txt"), 70000u);
+  for (uint32_t n : {61681u, 61682u, 70000u}) {
+    dest->Goto(n);
+    const std::string want = std::to_string(n);
+    EXPECT_EQ(dest->Raw(0), std::string(15 - want.size(), 'x') + want);
+  }
 }
 
 }  // namespace
