@@ -28,10 +28,17 @@ std::unique_ptr<WorkArea> OpenExclusive(const std::string& path, int32_t today) 
   return area;
 }
 
-std::string TrimRight(std::string_view s) {
+std::string_view TrimmedRight(std::string_view s) {
   size_t end = s.find_last_not_of(' ');
-  return std::string(end == std::string_view::npos ? std::string_view() : s.substr(0, end + 1));
+  return end == std::string_view::npos ? std::string_view() : s.substr(0, end + 1);
 }
+
+std::string_view TrimmedLeft(std::string_view s) {
+  size_t start = s.find_first_not_of(' ');
+  return start == std::string_view::npos ? std::string_view() : s.substr(start);
+}
+
+std::string TrimRight(std::string_view s) { return std::string(TrimmedRight(s)); }
 
 std::string TrimLeft(std::string_view s) {
   size_t start = s.find_first_not_of(' ');
@@ -89,7 +96,7 @@ bool ReadsAsNumber(std::string_view text) {
 bool ReadsAsLogical(char c) { return c != '\0' && std::strchr("TtYyFfNn?", c) != nullptr; }
 
 void PutCut(WorkArea& dst, int f, std::string_view text, AppendCounts& counts) {
-  if (TrimRight(text).size() > static_cast<size_t>(dst.fields()[f].len)) ++counts.cut;
+  if (TrimmedRight(text).size() > static_cast<size_t>(dst.fields()[f].len)) ++counts.cut;
   dst.PutString(f, text);
 }
 
@@ -108,24 +115,26 @@ void PutNumberIfFits(WorkArea& dst, int f, double value, AppendCounts& counts) {
 void ConvertField(WorkArea& src, int sf, WorkArea& dst, int df, AppendCounts& counts) {
   const char from = src.fields()[sf].type;
   const char to = dst.fields()[df].type;
-  const std::string text = from == 'M' ? src.GetMemo(sf) : std::string(src.Raw(sf));
+  std::string memo;
+  if (from == 'M') memo = src.GetMemo(sf);
+  const std::string_view text = from == 'M' ? std::string_view(memo) : src.Raw(sf);
   if (to == 'C' || to == 'M') {
-    const std::string value = from == 'N' ? TrimLeft(text) : text;
+    const std::string_view value = from == 'N' ? TrimmedLeft(text) : text;
     if (to == 'M') {
-      dst.PutMemo(df, from == 'M' ? value : TrimRight(value));
+      dst.PutMemo(df, from == 'M' ? value : TrimmedRight(value));
     } else {
       PutCut(dst, df, value, counts);
     }
     return;
   }
-  const std::string word = TrimLeft(TrimRight(text));
+  const std::string_view word = TrimmedLeft(TrimmedRight(text));
   if (to == 'N' && (from == 'N' || (from == 'C' && (word.empty() || ReadsAsNumber(word))))) {
     PutNumberIfFits(dst, df, ParseNumber(word), counts);
   } else if (to == 'D' && from == 'D') {
     dst.PutDate(df, src.GetDate(sf));
   } else if (to == 'D' && from == 'C') {
     int32_t jdn = ParseDate(word);
-    if (jdn == 0) jdn = sys::FromMdy(word);
+    if (jdn == 0) jdn = sys::FromMdy(std::string(word));
     if (jdn != 0) {
       dst.PutDate(df, jdn);
     } else if (!word.empty()) {
@@ -170,37 +179,70 @@ class TextOut {
   std::ofstream out_;
 };
 
-// Lines of a text file: any line end, ending at 0x1A; a last empty line is
-// not a record.
-std::vector<std::string> ReadLines(const std::string& path) {
-  std::string p = ResolvePath(path, ".TXT");
-  std::ifstream in(p, std::ios::binary);
-  if (!in) throw sys::RunError(sys::ErrorKind::kOpen, "open error", "append", p, errno);
-  std::string data((std::istreambuf_iterator<char>(in)), {});
-  size_t eof = data.find(kEof);
-  if (eof != std::string::npos) data.resize(eof);
-  std::vector<std::string> lines;
-  size_t i = 0;
-  while (i < data.size()) {
-    size_t end = data.find_first_of("\r\n", i);
-    if (end == std::string::npos) {
-      lines.push_back(data.substr(i));
-      break;
-    }
-    lines.push_back(data.substr(i, end - i));
-    // One line end: CR, LF, CR LF or LF CR.
-    size_t next = end + 1;
-    if (next < data.size() && (data[next] == '\r' || data[next] == '\n') &&
-        data[next] != data[end]) {
-      ++next;
-    }
-    i = next;
+// The lines of a text file, read a block at a time (a file of a million
+// records need not be held whole): any line end, ending at 0x1A; a last
+// empty line is not a record.
+class LineReader {
+ public:
+  explicit LineReader(const std::string& path)
+      : path_(ResolvePath(path, ".TXT")), in_(path_, std::ios::binary) {
+    if (!in_) throw sys::RunError(sys::ErrorKind::kOpen, "open error", "append", path_, errno);
   }
-  return lines;
-}
+
+  // The next line, valid until the next call; false at the end.
+  bool Next(std::string_view* line) {
+    for (;;) {
+      const size_t end = buf_.find_first_of("\r\n", pos_);
+      if (end != std::string::npos && (end + 1 < buf_.size() || done_)) {
+        *line = std::string_view(buf_).substr(pos_, end - pos_);
+        // One line end: CR, LF, CR LF or LF CR.
+        size_t next = end + 1;
+        if (next < buf_.size() && (buf_[next] == '\r' || buf_[next] == '\n') &&
+            buf_[next] != buf_[end]) {
+          ++next;
+        }
+        pos_ = next;
+        return true;
+      }
+      if (done_) {
+        if (pos_ >= buf_.size()) return false;
+        *line = std::string_view(buf_).substr(pos_);
+        pos_ = buf_.size();
+        return true;
+      }
+      Fill();
+    }
+  }
+
+ private:
+  static constexpr size_t kBlock = 1 << 20;
+
+  void Fill() {
+    buf_.erase(0, pos_);
+    pos_ = 0;
+    const size_t had = buf_.size();
+    buf_.resize(had + kBlock);
+    in_.read(buf_.data() + had, kBlock);
+    if (in_.bad())
+      throw sys::RunError(sys::ErrorKind::kDatabase, "read error", "append", path_, errno);
+    buf_.resize(had + static_cast<size_t>(in_.gcount()));
+    const size_t eof = buf_.find(kEof, had);
+    if (eof != std::string::npos) {
+      buf_.resize(eof);
+      done_ = true;
+    }
+    if (static_cast<size_t>(in_.gcount()) < kBlock) done_ = true;
+  }
+
+  std::string path_;
+  std::ifstream in_;
+  std::string buf_;
+  size_t pos_ = 0;
+  bool done_ = false;
+};
 
 // Stores `text` from a text file into field f, by the field's type.
-void PutText(WorkArea& dst, int f, const std::string& text, bool delimited, AppendCounts& counts) {
+void PutText(WorkArea& dst, int f, std::string_view text, bool delimited, AppendCounts& counts) {
   switch (dst.fields()[f].type) {
     case 'C':
       PutCut(dst, f, text, counts);
@@ -235,18 +277,18 @@ void PutText(WorkArea& dst, int f, const std::string& text, bool delimited, Appe
   }
 }
 
-// Splits one DELIMITED line into fields.
-std::vector<std::string> SplitDelimited(const std::string& line) {
-  std::vector<std::string> out;
+// Splits one DELIMITED line into `out` (views into `line`).
+void SplitDelimited(std::string_view line, std::vector<std::string_view>& out) {
+  out.clear();
   size_t i = 0;
   while (i <= line.size()) {
     while (i < line.size() && line[i] == ' ') ++i;
-    std::string field;
+    std::string_view field;
     if (i < line.size() && line[i] == '"') {
       size_t j = i + 1;
       for (;;) {
         size_t q = line.find('"', j);
-        if (q == std::string::npos) {
+        if (q == std::string_view::npos) {
           field = line.substr(i + 1);
           i = line.size();
           break;
@@ -261,16 +303,21 @@ std::vector<std::string> SplitDelimited(const std::string& line) {
         j = q + 1;  // an inner quote, part of the text
       }
       size_t comma = line.find(',', i);
-      i = comma == std::string::npos ? line.size() + 1 : comma + 1;
+      i = comma == std::string_view::npos ? line.size() + 1 : comma + 1;
     } else {
       size_t comma = line.find(',', i);
-      field = line.substr(i, comma == std::string::npos ? std::string::npos : comma - i);
-      i = comma == std::string::npos ? line.size() + 1 : comma + 1;
+      field = line.substr(i, comma == std::string_view::npos ? std::string_view::npos : comma - i);
+      i = comma == std::string_view::npos ? line.size() + 1 : comma + 1;
     }
-    out.push_back(TrimRight(field));
+    out.push_back(TrimmedRight(field));
   }
-  return out;
 }
+
+// Holds the append byte (and the indexes' write locks) of a shared target
+// from the first append until the caller's Unlock(): no other station can
+// append meanwhile, so each record is added without taking the byte again
+// and the header's count is written once.
+void HoldForRun(WorkArea& target) { target.HoldForAppend(); }
 
 }  // namespace
 
@@ -359,6 +406,7 @@ uint32_t AppendFromTable(WorkArea& target, const std::string& source, int32_t to
   // The records there now: a source that grows meanwhile (the target
   // itself under another name) must not make the run endless.
   const uint32_t last = in->RecCount();
+  HoldForRun(target);
   uint32_t n = 0;
   for (uint32_t r = 1; r <= last; ++r) {
     in->Goto(r);
@@ -376,16 +424,19 @@ uint32_t AppendFromSdf(WorkArea& target, const std::string& source, AppendCounts
   AppendCounts ignored;
   AppendCounts& c = counts != nullptr ? *counts : ignored;
   uint32_t n = 0;
-  for (const std::string& line : ReadLines(source)) {
+  LineReader lines(source);
+  HoldForRun(target);
+  std::string_view line;
+  while (lines.Next(&line)) {
     target.AppendBlank();
     size_t at = 0;
     for (size_t i = 0; i < target.fields().size(); ++i) {
       const FieldInfo& f = target.fields()[i];
       if (f.type == 'M') continue;
-      std::string text = at < line.size() ? line.substr(at, f.len) : std::string();
+      const std::string_view text = at < line.size() ? line.substr(at, f.len) : std::string_view();
       at += f.len;
-      PutText(target, static_cast<int>(i), f.type == 'C' ? text : TrimRight(TrimLeft(text)), false,
-              c);
+      PutText(target, static_cast<int>(i), f.type == 'C' ? text : TrimmedRight(TrimmedLeft(text)),
+              false, c);
     }
     target.Commit();
     ++n;
@@ -397,8 +448,12 @@ uint32_t AppendFromDelimited(WorkArea& target, const std::string& source, Append
   AppendCounts ignored;
   AppendCounts& c = counts != nullptr ? *counts : ignored;
   uint32_t n = 0;
-  for (const std::string& line : ReadLines(source)) {
-    std::vector<std::string> values = SplitDelimited(line);
+  LineReader lines(source);
+  HoldForRun(target);
+  std::string_view line;
+  std::vector<std::string_view> values;
+  while (lines.Next(&line)) {
+    SplitDelimited(line, values);
     target.AppendBlank();
     size_t v = 0;
     for (size_t i = 0; i < target.fields().size() && v < values.size(); ++i) {
