@@ -175,6 +175,18 @@ bool ReadKeyScript(const std::string& path, term::HeadlessBackend* backend, std:
   return true;
 }
 
+// What the program still says once the screen is gone. A program that ends
+// well says its own last line as it stands (a tool's leave-taking); one
+// stopped by a fault tells why on standard error, as the program's note.
+void SayFarewell(int status, const std::string& farewell) {
+  if (farewell.empty()) return;
+  if (status == 0) {
+    std::cout << farewell << "\n" << std::flush;
+  } else {
+    std::cerr << "varnmem: " << farewell << "\n";
+  }
+}
+
 // What runs on the console: the key test or the program.
 int Run(std::unique_ptr<term::ConsoleBackend> backend, const Options& o, term::Screen* last_screen,
         std::string* farewell) {
@@ -249,7 +261,7 @@ int RunHeadless(const Options& o) {
   std::cout << term::DumpScreen(screen) << "\n";
   if (o.attrs)
     for (int r = 0; r < term::kRows; ++r) std::cout << term::DumpAttrs(screen, r) << "\n";
-  if (!farewell.empty()) std::cerr << "varnmem: " << farewell << "\n";
+  SayFarewell(status, farewell);
   if (!failure.empty()) std::cerr << "varnmem: " << failure << "\n";
   return status;
 }
@@ -266,7 +278,7 @@ int RunTerminal(const Options& o) {
   }
   std::string farewell;
   int status = Run(std::move(backend), o, nullptr, &farewell);
-  if (!farewell.empty()) std::cerr << "varnmem: " << farewell << "\n";
+  SayFarewell(status, farewell);
   return status;
 }
 

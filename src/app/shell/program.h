@@ -14,7 +14,8 @@ namespace varn::app {
 /// printer-error line, "out of memory", "multiple errors", a tool that
 /// leaves to the operating system). VARNMEM returns `status`; `message`,
 /// when not empty, is what the operator must still be told after the
-/// screen is gone.
+/// screen is gone: with status 0 the program's own last line, written as it
+/// stands; otherwise why it stopped.
 struct EndProgram {
   int status = 0;
   std::string message;

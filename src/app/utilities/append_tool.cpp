@@ -133,7 +133,20 @@ void FAPPEND(Session& s) {
 
   if (!OpenShared(s, *target, name)) return;
   table::WorkArea& t = s.areas().Current();
-  if (!LockFileWithRetries(s)) {
+  bool held = LockFileWithRetries(s);
+  if (held) {
+    // The append byte and the indexes' write locks are held for the run as
+    // well: with the file lock ours no other station appends or writes an
+    // index meanwhile, and each record is then added without taking and
+    // dropping them again.
+    try {
+      t.HoldForAppend();
+    } catch (const sys::RunError&) {
+      t.Unlock();
+      held = false;
+    }
+  }
+  if (!held) {
     s.areas().Close();
     ShowFailure(s, "The table is in use at another station: nothing was appended", {{2323, 3}});
     return;

@@ -1,10 +1,11 @@
 // MODIFY DATABASE: a table's field list in the structure browse and, on
 // Ctrl-W, the table rebuilt with the new structure. The table stays open
 // exclusively from the moment it is chosen to the end. The new table, its
-// memo and its indexes are written beside the old files under the engine's
-// swap names and take the old names together only once they are complete
-// and their record count is checked: at any moment the table's name holds
-// either the old table whole or the new one whole.
+// memo and its indexes are written beside the old files as the new files of
+// one swap (file_swap.h) and take the old names together only once they are
+// complete and their record count is checked: at any moment, or after the
+// next open when a run dies half-way, the table's name holds either the old
+// table whole or the new one whole.
 #include <string>
 #include <vector>
 
@@ -14,11 +15,12 @@
 #include "app/utilities/carry_records.h"
 #include "app/utilities/name_entry.h"
 #include "app/utilities/structure_editor.h"
-#include "app/utilities/table_swap.h"
 #include "app/utilities/tools.h"
 #include "app/utilities/util_files.h"
 #include "platform/sys/error.h"
 #include "platform/sys/files.h"
+#include "platform/table/file_io.h"
+#include "platform/table/file_swap.h"
 #include "platform/term/cp437.h"
 #include "platform/term/keys.h"
 
@@ -155,11 +157,12 @@ std::string Modify::Save(const std::vector<StructRow>& rows) {
   if (!losses.empty() && !AcceptLosses(s_, losses)) return kBack;
 
   const std::string dbf = old.path();
-  const std::string memo = DropExtension(dbf) + ".DBT";
+  // As the table's open finds its memo file.
+  const std::string memo = table::SiblingPath(dbf, ".DBT");
   const bool new_memo = std::any_of(fields.begin(), fields.end(),
                                     [](const table::FieldDef& f) { return f.type == 'M'; });
+  table::FileSwap swap(dbf);
   try {
-    TableSwap swap(dbf);
     const std::string new_dbf = swap.NewFile(dbf);
     if (new_memo) {
       swap.NewFile(memo);
@@ -184,10 +187,10 @@ std::string Modify::Save(const std::vector<StructRow>& rows) {
     if (!indexes_.empty()) {
       std::vector<std::string> files, keys;
       for (const KeptIndex& x : indexes_) {
-        files.push_back(swap.NewFile(x.file));
+        files.push_back(swap.NewFile(table::ResolvePath(x.file, ".NTX")));
         keys.push_back(x.key);
       }
-      areas.BuildIndexes(files, keys);
+      areas.WriteIndexFiles(files, keys);
     }
     areas.Close(kNewArea);
     // The old table stays held until its files are replaced: no station
@@ -196,7 +199,16 @@ std::string Modify::Save(const std::vector<StructRow>& rows) {
     areas.Close(area_);
   } catch (const sys::RunError& e) {
     areas.Close(kNewArea);
-    return Reason(e);
+    if (!swap.committed()) return Reason(swap.AsTargetError(e, "modify"));
+    // The new files are the table's now; what the swap left undone is
+    // done by the table's next open, tried here at once.
+    areas.Close(area_);
+    try {
+      table::FinishSwap(dbf);
+    } catch (const sys::RunError& again) {
+      ShowFailure(s_, "Changed; the next open of " + name_ + " finishes it: " + Reason(again),
+                  {{2323, 3}});
+    }
   }
   return "";
 }

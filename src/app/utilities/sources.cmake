@@ -16,7 +16,6 @@ target_sources(varn_app PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/simple_editor.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sort_tool.cpp
   ${CMAKE_CURRENT_LIST_DIR}/structure_editor.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/table_swap.cpp
   ${CMAKE_CURRENT_LIST_DIR}/type_file.cpp
   ${CMAKE_CURRENT_LIST_DIR}/util_files.cpp
   ${CMAKE_CURRENT_LIST_DIR}/util_steps.cpp

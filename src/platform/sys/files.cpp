@@ -97,13 +97,6 @@ std::error_code CreateNewFile(std::string_view dos_name) {
   return {};
 }
 
-std::error_code LinkFile(std::string_view existing, std::string_view new_name) {
-  if (::link(ResolveDosPath(existing).c_str(), ResolveDosPath(new_name).c_str()) != 0) {
-    return Errno(errno);
-  }
-  return {};
-}
-
 std::error_code SyncFile(std::string_view dos_name) {
   const int fd = ::open(ResolveDosPath(dos_name).c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return Errno(errno);

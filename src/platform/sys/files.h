@@ -56,10 +56,6 @@ bool IsDirectory(std::string_view dos_name);
 /// way to claim a name no one else is using at the same moment.
 std::error_code CreateNewFile(std::string_view dos_name);
 
-/// Gives an existing file a second name (a hard link), so that it stays
-/// reachable while its first name is replaced. EEXIST when the name is taken.
-std::error_code LinkFile(std::string_view existing, std::string_view new_name);
-
 /// Flushes a file's contents to the disk. Goes through the engine's write
 /// points (write_point.h), so a test can make it fail.
 std::error_code SyncFile(std::string_view dos_name);

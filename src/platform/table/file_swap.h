@@ -63,6 +63,10 @@ class FileSwap {
   /// anchor table.
   void Commit();
 
+  /// True once the commit record is written: from then on the new set is
+  /// the table's, even when Commit() threw (the next open finishes it).
+  bool committed() const { return committed_; }
+
   /// A write error about one of the new files, told as one about the file
   /// it replaces: the user knows MEMBERS.DBF, not its new file. Other errors
   /// come back as they are. `operation` replaces the error's operation.

@@ -28,17 +28,20 @@ std::unique_ptr<WorkArea> OpenExclusive(const std::string& path, int32_t today) 
   return area;
 }
 
-std::string_view TrimmedRight(std::string_view s) {
+std::string TrimRight(std::string_view s) {
   size_t end = s.find_last_not_of(' ');
+  return std::string(end == std::string_view::npos ? std::string_view() : s.substr(0, end + 1));
+}
+
+std::string_view TrimRightView(std::string_view s) {
+  const size_t end = s.find_last_not_of(' ');
   return end == std::string_view::npos ? std::string_view() : s.substr(0, end + 1);
 }
 
-std::string_view TrimmedLeft(std::string_view s) {
-  size_t start = s.find_first_not_of(' ');
-  return start == std::string_view::npos ? std::string_view() : s.substr(start);
+std::string_view TrimView(std::string_view s) {
+  const size_t start = s.find_first_not_of(' ');
+  return start == std::string_view::npos ? std::string_view() : TrimRightView(s.substr(start));
 }
-
-std::string TrimRight(std::string_view s) { return std::string(TrimmedRight(s)); }
 
 std::string TrimLeft(std::string_view s) {
   size_t start = s.find_first_not_of(' ');
@@ -96,7 +99,7 @@ bool ReadsAsNumber(std::string_view text) {
 bool ReadsAsLogical(char c) { return c != '\0' && std::strchr("TtYyFfNn?", c) != nullptr; }
 
 void PutCut(WorkArea& dst, int f, std::string_view text, AppendCounts& counts) {
-  if (TrimmedRight(text).size() > static_cast<size_t>(dst.fields()[f].len)) ++counts.cut;
+  if (TrimRightView(text).size() > static_cast<size_t>(dst.fields()[f].len)) ++counts.cut;
   dst.PutString(f, text);
 }
 
@@ -115,19 +118,17 @@ void PutNumberIfFits(WorkArea& dst, int f, double value, AppendCounts& counts) {
 void ConvertField(WorkArea& src, int sf, WorkArea& dst, int df, AppendCounts& counts) {
   const char from = src.fields()[sf].type;
   const char to = dst.fields()[df].type;
-  std::string memo;
-  if (from == 'M') memo = src.GetMemo(sf);
-  const std::string_view text = from == 'M' ? std::string_view(memo) : src.Raw(sf);
+  const std::string text = from == 'M' ? src.GetMemo(sf) : std::string(src.Raw(sf));
   if (to == 'C' || to == 'M') {
-    const std::string_view value = from == 'N' ? TrimmedLeft(text) : text;
+    const std::string value = from == 'N' ? TrimLeft(text) : text;
     if (to == 'M') {
-      dst.PutMemo(df, from == 'M' ? value : TrimmedRight(value));
+      dst.PutMemo(df, from == 'M' ? value : TrimRight(value));
     } else {
       PutCut(dst, df, value, counts);
     }
     return;
   }
-  const std::string_view word = TrimmedLeft(TrimmedRight(text));
+  const std::string_view word = TrimView(text);
   if (to == 'N' && (from == 'N' || (from == 'C' && (word.empty() || ReadsAsNumber(word))))) {
     PutNumberIfFits(dst, df, ParseNumber(word), counts);
   } else if (to == 'D' && from == 'D') {
@@ -179,9 +180,9 @@ class TextOut {
   std::ofstream out_;
 };
 
-// The lines of a text file, read a block at a time (a file of a million
-// records need not be held whole): any line end, ending at 0x1A; a last
-// empty line is not a record.
+// The lines of a text file, read a piece at a time: any line end (CR, LF,
+// CR LF or LF CR), the text ending at 0x1A; a last empty line is not a
+// line. A line is valid until the next call.
 class LineReader {
  public:
   explicit LineReader(const std::string& path)
@@ -189,25 +190,23 @@ class LineReader {
     if (!in_) throw sys::RunError(sys::ErrorKind::kOpen, "open error", "append", path_, errno);
   }
 
-  // The next line, valid until the next call; false at the end.
   bool Next(std::string_view* line) {
     for (;;) {
-      const size_t end = buf_.find_first_of("\r\n", pos_);
-      if (end != std::string::npos && (end + 1 < buf_.size() || done_)) {
-        *line = std::string_view(buf_).substr(pos_, end - pos_);
-        // One line end: CR, LF, CR LF or LF CR.
+      const size_t end = buffer_.find_first_of("\r\n", pos_);
+      if (end != std::string::npos && (end + 1 < buffer_.size() || done_)) {
+        *line = std::string_view(buffer_).substr(pos_, end - pos_);
         size_t next = end + 1;
-        if (next < buf_.size() && (buf_[next] == '\r' || buf_[next] == '\n') &&
-            buf_[next] != buf_[end]) {
+        if (next < buffer_.size() && (buffer_[next] == '\r' || buffer_[next] == '\n') &&
+            buffer_[next] != buffer_[end]) {
           ++next;
         }
         pos_ = next;
         return true;
       }
       if (done_) {
-        if (pos_ >= buf_.size()) return false;
-        *line = std::string_view(buf_).substr(pos_);
-        pos_ = buf_.size();
+        if (pos_ >= buffer_.size()) return false;
+        *line = std::string_view(buffer_).substr(pos_);
+        pos_ = buffer_.size();
         return true;
       }
       Fill();
@@ -215,28 +214,32 @@ class LineReader {
   }
 
  private:
-  static constexpr size_t kBlock = 1 << 20;
+  static constexpr size_t kPiece = 1 << 20;
 
   void Fill() {
-    buf_.erase(0, pos_);
+    buffer_.erase(0, pos_);
     pos_ = 0;
-    const size_t had = buf_.size();
-    buf_.resize(had + kBlock);
-    in_.read(buf_.data() + had, kBlock);
-    if (in_.bad())
-      throw sys::RunError(sys::ErrorKind::kDatabase, "read error", "append", path_, errno);
-    buf_.resize(had + static_cast<size_t>(in_.gcount()));
-    const size_t eof = buf_.find(kEof, had);
+    const size_t had = buffer_.size();
+    buffer_.resize(had + kPiece);
+    in_.read(buffer_.data() + had, static_cast<std::streamsize>(kPiece));
+    const size_t got = static_cast<size_t>(in_.gcount());
+    buffer_.resize(had + got);
+    const size_t eof = buffer_.find(kEof, had);
     if (eof != std::string::npos) {
-      buf_.resize(eof);
+      buffer_.resize(eof);
       done_ = true;
     }
-    if (static_cast<size_t>(in_.gcount()) < kBlock) done_ = true;
+    if (got < kPiece) {
+      if (in_.bad()) {
+        throw sys::RunError(sys::ErrorKind::kOpen, "read error", "append", path_, errno);
+      }
+      done_ = true;
+    }
   }
 
   std::string path_;
   std::ifstream in_;
-  std::string buf_;
+  std::string buffer_;
   size_t pos_ = 0;
   bool done_ = false;
 };
@@ -277,9 +280,10 @@ void PutText(WorkArea& dst, int f, std::string_view text, bool delimited, Append
   }
 }
 
-// Splits one DELIMITED line into `out` (views into `line`).
-void SplitDelimited(std::string_view line, std::vector<std::string_view>& out) {
-  out.clear();
+// Splits one DELIMITED line into fields (views into `line`, trailing
+// blanks dropped).
+void SplitDelimited(std::string_view line, std::vector<std::string_view>* out) {
+  out->clear();
   size_t i = 0;
   while (i <= line.size()) {
     while (i < line.size() && line[i] == ' ') ++i;
@@ -309,15 +313,9 @@ void SplitDelimited(std::string_view line, std::vector<std::string_view>& out) {
       field = line.substr(i, comma == std::string_view::npos ? std::string_view::npos : comma - i);
       i = comma == std::string_view::npos ? line.size() + 1 : comma + 1;
     }
-    out.push_back(TrimmedRight(field));
+    out->push_back(TrimRightView(field));
   }
 }
-
-// Holds the append byte (and the indexes' write locks) of a shared target
-// from the first append until the caller's Unlock(): no other station can
-// append meanwhile, so each record is added without taking the byte again
-// and the header's count is written once.
-void HoldForRun(WorkArea& target) { target.HoldForAppend(); }
 
 }  // namespace
 
@@ -406,7 +404,6 @@ uint32_t AppendFromTable(WorkArea& target, const std::string& source, int32_t to
   // The records there now: a source that grows meanwhile (the target
   // itself under another name) must not make the run endless.
   const uint32_t last = in->RecCount();
-  HoldForRun(target);
   uint32_t n = 0;
   for (uint32_t r = 1; r <= last; ++r) {
     in->Goto(r);
@@ -423,11 +420,9 @@ uint32_t AppendFromTable(WorkArea& target, const std::string& source, int32_t to
 uint32_t AppendFromSdf(WorkArea& target, const std::string& source, AppendCounts* counts) {
   AppendCounts ignored;
   AppendCounts& c = counts != nullptr ? *counts : ignored;
-  uint32_t n = 0;
   LineReader lines(source);
-  HoldForRun(target);
-  std::string_view line;
-  while (lines.Next(&line)) {
+  uint32_t n = 0;
+  for (std::string_view line; lines.Next(&line);) {
     target.AppendBlank();
     size_t at = 0;
     for (size_t i = 0; i < target.fields().size(); ++i) {
@@ -435,8 +430,7 @@ uint32_t AppendFromSdf(WorkArea& target, const std::string& source, AppendCounts
       if (f.type == 'M') continue;
       const std::string_view text = at < line.size() ? line.substr(at, f.len) : std::string_view();
       at += f.len;
-      PutText(target, static_cast<int>(i), f.type == 'C' ? text : TrimmedRight(TrimmedLeft(text)),
-              false, c);
+      PutText(target, static_cast<int>(i), f.type == 'C' ? text : TrimView(text), false, c);
     }
     target.Commit();
     ++n;
@@ -447,13 +441,11 @@ uint32_t AppendFromSdf(WorkArea& target, const std::string& source, AppendCounts
 uint32_t AppendFromDelimited(WorkArea& target, const std::string& source, AppendCounts* counts) {
   AppendCounts ignored;
   AppendCounts& c = counts != nullptr ? *counts : ignored;
-  uint32_t n = 0;
   LineReader lines(source);
-  HoldForRun(target);
-  std::string_view line;
   std::vector<std::string_view> values;
-  while (lines.Next(&line)) {
-    SplitDelimited(line, values);
+  uint32_t n = 0;
+  for (std::string_view line; lines.Next(&line);) {
+    SplitDelimited(line, &values);
     target.AppendBlank();
     size_t v = 0;
     for (size_t i = 0; i < target.fields().size() && v < values.size(); ++i) {

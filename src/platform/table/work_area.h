@@ -191,6 +191,11 @@ class WorkArea {
   /// old ones and swapped in whole; a failed write leaves the old ones.
   void BuildIndexes(const std::vector<std::string>& files, const std::vector<KeySpec>& keys,
                     const ProgressHook& progress = nullptr);
+  /// Writes index files on the keys into `files` as they are, with no swap
+  /// of their own: for a caller whose own FileSwap reserved them (a table
+  /// rebuilt beside the old one). Exclusive use only. Leaves the open index
+  /// list alone.
+  void WriteIndexFiles(const std::vector<std::string>& files, const std::vector<KeySpec>& keys);
   /// Opens index files; `make_key` turns each stored key text into its
   /// evaluator. The first file opened on a table without indexes controls
   /// the order.
@@ -283,6 +288,8 @@ class WorkArea {
   void HoldIndexLocks(const std::vector<IndexOrder*>& orders);
   void ReleaseIndexLocks();
   void ReopenOrders(const std::vector<size_t>& which);
+  template <typename Builds>
+  void FeedBuilds(Builds& builds, const ProgressHook& progress);
   void PackInto(bool keep);
 
   std::unique_ptr<DbfFile> dbf_;

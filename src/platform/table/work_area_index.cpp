@@ -124,6 +124,56 @@ void WorkArea::ReopenOrders(const std::vector<size_t>& which) {
   }
 }
 
+// One pass over the table feeds every build its keys.
+template <typename Builds>
+void WorkArea::FeedBuilds(Builds& builds, const ProgressHook& progress) {
+  const uint32_t count = dbf_->RecordCount(true);
+  const int len = dbf_->record_length();
+  constexpr uint32_t kChunk = 2048;
+  std::vector<char> chunk(static_cast<size_t>(kChunk) * len);
+  std::vector<char> key(257);
+  if (count == 0 && progress) progress(0, 0);
+  for (uint32_t first = 1; first <= count; first += kChunk) {
+    uint32_t got = dbf_->ReadRecords(first, kChunk, chunk.data());
+    for (uint32_t i = 0; i < got; ++i) {
+      // The key evaluators read the current record: make it this one.
+      std::memcpy(record_.data(), chunk.data() + static_cast<size_t>(i) * len, len);
+      recno_ = first + i;
+      eof_ = false;
+      for (auto& b : builds) {
+        b.key->eval(key.data());
+        b.builder->Add(key.data(), recno_);
+      }
+      if (progress) progress(recno_, count);
+    }
+  }
+}
+
+void WorkArea::WriteIndexFiles(const std::vector<std::string>& files,
+                               const std::vector<KeySpec>& keys) {
+  RequireExclusive("index");
+  Flush();
+  std::vector<Build> builds;
+  for (size_t i = 0; i < files.size() && i < keys.size(); ++i) {
+    builds.push_back(
+        {files[i], &keys[i], std::make_unique<ntx::BulkBuilder>(BuildParams(keys[i]))});
+  }
+  const uint32_t saved = eof_ ? 0 : recno_;
+  try {
+    FeedBuilds(builds, nullptr);
+    for (Build& b : builds) {
+      if (!b.builder->Write(b.path)) {
+        throw sys::RunError(sys::ErrorKind::kOpen, "open error", "index", b.path, EWOULDBLOCK);
+      }
+      b.builder.reset();
+    }
+  } catch (const sys::RunError&) {
+    Load(saved);
+    throw;
+  }
+  Load(saved);
+}
+
 void WorkArea::BuildIndexes(const std::vector<std::string>& files, const std::vector<KeySpec>& keys,
                             const ProgressHook& progress) {
   Flush();
@@ -180,26 +230,7 @@ void WorkArea::BuildIndexes(const std::vector<std::string>& files, const std::ve
   }
   FileSwap swap(path());
   try {
-    const uint32_t count = dbf_->RecordCount(true);
-    const int len = dbf_->record_length();
-    constexpr uint32_t kChunk = 2048;
-    std::vector<char> chunk(static_cast<size_t>(kChunk) * len);
-    std::vector<char> key(257);
-    if (count == 0 && progress) progress(0, 0);
-    for (uint32_t first = 1; first <= count; first += kChunk) {
-      uint32_t got = dbf_->ReadRecords(first, kChunk, chunk.data());
-      for (uint32_t i = 0; i < got; ++i) {
-        // The key evaluators read the current record: make it this one.
-        std::memcpy(record_.data(), chunk.data() + static_cast<size_t>(i) * len, len);
-        recno_ = first + i;
-        eof_ = false;
-        for (Build& b : builds) {
-          b.key->eval(key.data());
-          b.builder->Add(key.data(), recno_);
-        }
-        if (progress) progress(recno_, count);
-      }
-    }
+    FeedBuilds(builds, progress);
     // Each new file is written in turn, so only one sort buffer is merged
     // at a time; then the group is swapped in whole.
     for (Build& b : builds) {

@@ -241,6 +241,13 @@ void WorkAreas::BuildIndexes(const std::vector<std::string>& files,
   Current().BuildIndexes(files, specs, progress);
 }
 
+void WorkAreas::WriteIndexFiles(const std::vector<std::string>& files,
+                                const std::vector<std::string>& keys) {
+  std::vector<KeySpec> specs;
+  for (const std::string& k : keys) specs.push_back(MakeKey(selected_, k));
+  Current().WriteIndexFiles(files, specs);
+}
+
 void WorkAreas::OpenIndexes(const std::vector<std::string>& files) {
   int n = selected_;
   for (const std::string& f : files) {

@@ -95,6 +95,9 @@ class WorkAreas : public expr::Binder {
   /// once per record. The files are not opened.
   void BuildIndexes(const std::vector<std::string>& files, const std::vector<std::string>& keys,
                     const ProgressHook& progress = nullptr);
+  /// WorkArea::WriteIndexFiles on key texts: new index files at paths a
+  /// caller's own swap reserved, no swap of their own.
+  void WriteIndexFiles(const std::vector<std::string>& files, const std::vector<std::string>& keys);
   /// Opens index files; the first controls the order when none was open.
   void OpenIndexes(const std::vector<std::string>& files);
   /// OpenIndexes, but when another station holds one of the files

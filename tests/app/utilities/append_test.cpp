@@ -21,7 +21,7 @@ class AppendTest : public UtilTest {
     UtilTest::SetUp();
     MakeTable("SHOP", {{"NAME", 'C', 10, 0}, {"COST", 'N', 6, 0}},
               {{{"PEN", "150"}}, {{"INK", "20"}}, {{"BOX", "300"}}});
-    MakeTable("DEST", {{"NAME", 'C', 10, 0}, {"COST", 'N', 6, 0}}, {});
+    MakeTable("DEST", {{"NAME", 'C', 10, 0}, {"COST", 'N', 6, 0}}, {}, "NAME");
   }
   /// Copies SHOP with FCOPY2 (kind 1 SDF, 2 DELIMITED) to `file`.
   void CopyOut(int kind, const std::string& file) {
@@ -56,6 +56,10 @@ TEST_F(AppendTest, SdfAndDelimitedCopiesComeBackWhole) {
             "There Were 3 Records Appended Into DEST           ");
   Append("DEST", 2, "D.TXT");
   EXPECT_EQ(Dbf("DEST.DBF"), " PEN|150\n INK|20\n BOX|300\n PEN|150\n INK|20\n BOX|300\n");
+  // Its index kept current through the run.
+  EXPECT_EQ(NtxKeys("DEST.NTX"),
+            "EXPR NAME\nBOX       \t3\nBOX       \t6\nINK       \t2\nINK       \t5\n"
+            "PEN       \t1\nPEN       \t4\n");
 }
 
 TEST_F(AppendTest, ATableOfAnotherStructureMatchesFieldsByNameAndCountsConversions) {

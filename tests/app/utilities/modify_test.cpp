@@ -14,6 +14,7 @@
 #include "app/utilities/tools.h"
 #include "app/utilities/util_fixture.h"
 #include "platform/sys/write_point.h"
+#include "platform/table/file_swap.h"
 
 namespace varn::app::testing {
 namespace {
@@ -51,6 +52,12 @@ class ModifyTest : public UtilTest {
     }
     return out;
   }
+  static constexpr const char* kOldStructure = "NAME C 10 0;AMT N 6 2;NOTES M 10 0;";
+  static constexpr const char* kNewStructure = "NAME C 20 0;AMT N 6 2;NOTES M 10 0;";
+  static constexpr const char* kOldKeys =
+      "EXPR NAME\nANN       \t1\nBARTHOLOME\t2\nCY        \t3\n";
+  static constexpr const char* kNewKeys =
+      "EXPR NAME\nANN                 \t1\nBARTHOLOME          \t2\nCY                  \t3\n";
   static bool ListsEachOnce(const std::string& keys_text, uint32_t count) {
     std::istringstream in(keys_text);
     std::string line;
@@ -168,24 +175,76 @@ TEST_F(ModifyTest, MembersKeepsItsSixIndexesCurrent) {
   }
 }
 
-TEST_F(ModifyTest, AFailureAtAnyWriteLeavesTheOldTableAndNoWorkFile) {
+// A full disk at any write of the change: the old table, unless the fault
+// came after the swap was committed, when the table's next open finishes
+// the new one; the failure told only in the first case, no work file left.
+TEST_F(ModifyTest, AFailureAtAnyWriteLeavesTheOldTableOrTheWholeNewOne) {
   Club();
-  const std::string before = Dbf("CLUB.DBF");
+  const std::string rows = Dbf("CLUB.DBF");
   const std::string files = Files();
+  uint64_t kept_old = 0;
+  sys::TEST_SkipSyncs(true);
   for (uint64_t at = 1;; ++at) {
     Open("CLUB");
     Width(1, 20);
     keys().AddKey(key::kCtrlW);
+    keys().clear_tones();
     sys::TEST_SetWriteFault(sys::WriteFault::kNoSpace, at);
     FMODYDB(s());
     const uint64_t passed = sys::TEST_WritePoints();
     sys::TEST_SetWriteFault(sys::WriteFault::kNone, 0);
     if (passed < at) break;  // no fault was met: the change went through
-    ASSERT_EQ(Dbf("CLUB.DBF"), before) << "write " << at;
-    ASSERT_EQ(Files(), files) << "write " << at;
+    const std::string structure = Structure("CLUB.DBF");
+    const bool old = structure == kOldStructure;
+    EXPECT_TRUE(old || structure == kNewStructure) << "write " << at << ": " << structure;
+    EXPECT_EQ(!keys().tones().empty() && keys().tones().front().hz == 2323, old) << "write " << at;
+    EXPECT_EQ(Dbf("CLUB.DBF"), rows) << "write " << at;
+    EXPECT_EQ(NtxKeys("CLUB.NTX"), old ? kOldKeys : kNewKeys) << "write " << at;
+    EXPECT_EQ(Files(), files) << "write " << at;
+    if (HasFailure()) break;
+    if (old) {
+      ++kept_old;
+    } else {
+      Club();
+    }
     ASSERT_LT(at, 500u);
   }
-  EXPECT_EQ(Structure("CLUB.DBF"), "NAME C 20 0;AMT N 6 2;NOTES M 10 0;");
+  sys::TEST_SkipSyncs(false);
+  EXPECT_GT(kept_old, 5u);
+  EXPECT_EQ(Structure("CLUB.DBF"), kNewStructure);
+}
+
+// A station killed at any write of the change: after the next open (which
+// finishes a committed swap) and start, the old table or the new one, each
+// record with its mark and note, the index on it, no work file.
+TEST_F(ModifyTest, AStationKilledAtAnyWriteLeavesTheOldOrTheNewTable) {
+  Club();
+  const std::string rows = Dbf("CLUB.DBF");
+  const std::string files = Files();
+  uint64_t old_seen = 0, new_seen = 0;
+  KillAtEachWritePoint(
+      [&] { Club(); },
+      [&] {
+        Open("CLUB");
+        Width(1, 20);
+        keys().AddKey(key::kCtrlW);
+        FMODYDB(s());
+      },
+      [&](uint64_t at) {
+        const std::string structure = Structure("CLUB.DBF");
+        table::SettleSwaps(dir());
+        const bool old = structure == kOldStructure;
+        (old ? old_seen : new_seen)++;
+        EXPECT_TRUE(old || structure == kNewStructure) << "killed at " << at << ": " << structure;
+        EXPECT_EQ(Dbf("CLUB.DBF"), rows) << "killed at " << at;
+        EXPECT_EQ(NtxKeys("CLUB.NTX"), old ? kOldKeys : kNewKeys) << "killed at " << at;
+        EXPECT_EQ(Files(), files) << "killed at " << at;
+        if (at == 0) {
+          EXPECT_FALSE(old);
+        }
+      });
+  EXPECT_GT(old_seen, 5u);
+  EXPECT_GT(new_seen, 1u);
 }
 
 TEST_F(ModifyTest, TwoStationsChangeTwoTablesOfOneDirectoryAtOnce) {

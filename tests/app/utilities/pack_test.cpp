@@ -1,6 +1,7 @@
 // PACK and ZAP: survivors in order with their memos, every index of the
 // table current, nothing written on N, nothing done while another station
-// holds the table.
+// holds the table, and a pack cut short at any write (a full disk, a
+// crash) leaving the old table or the new one whole.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,6 +14,8 @@
 #include "app/data/table_layouts.h"
 #include "app/utilities/tools.h"
 #include "app/utilities/util_fixture.h"
+#include "platform/sys/write_point.h"
+#include "platform/table/file_swap.h"
 
 namespace varn::app::testing {
 namespace {
@@ -30,6 +33,16 @@ class PackTest : public UtilTest {
                {{"CAT", "note of cat"}}},
               "NAME");
   }
+  // CLUB as Club() makes it, and as a pack leaves it.
+  static constexpr const char* kOldRows =
+      " EVE|note of eve\n AMY|None\n CAT|note of cat\n*BOB|note of bob\n*DAN|";
+  static constexpr const char* kNewRows = " EVE|note of eve\n AMY|None\n CAT|note of cat\n";
+  static constexpr const char* kOldKeys =
+      "EXPR NAME\nAMY       \t3\nBOB       \t2\nCAT       \t5\nDAN       \t4\nEVE       \t1\n";
+  static constexpr const char* kNewKeys =
+      "EXPR NAME\nAMY       \t2\nCAT       \t3\nEVE       \t1\n";
+  static std::string OldRows() { return kOldRows + std::string(700, 'd') + "\n"; }
+
   void Pack(const std::string& table, char answer) {
     keys().AddText(table);
     keys().AddKeys({key::kEnter, answer});
@@ -60,9 +73,69 @@ TEST_F(PackTest, PackKeepsTheUnmarkedInOrderWithTheirNotesAndIndex) {
   keys().AddKeys({key::kEnter, 900, 'Y'});
   FPACK(s(), false);
   EXPECT_EQ(marker, "PACK!|PACK CLUB| Are you sure you want to PACK (remove deleted records) ?  N");
-  EXPECT_EQ(Dbf("CLUB.DBF"), " EVE|note of eve\n AMY|None\n CAT|note of cat\n");
-  EXPECT_EQ(NtxKeys("CLUB.NTX"), "EXPR NAME\nAMY       \t2\nCAT       \t3\nEVE       \t1\n");
+  EXPECT_EQ(Dbf("CLUB.DBF"), kNewRows);
+  EXPECT_EQ(NtxKeys("CLUB.NTX"), kNewKeys);
   EXPECT_EQ(Files(), files);
+}
+
+// A full disk at any write of the pack: the table is the old one, memos
+// with their records, and the index lists it, unless the fault came after
+// the swap was committed, when it is the new one. Either way no work file
+// stays, and a failure is told.
+TEST_F(PackTest, AFullDiskAtAnyWriteLeavesTheOldTableWhole) {
+  Club();
+  ASSERT_EQ(Dbf("CLUB.DBF"), OldRows());
+  ASSERT_EQ(NtxKeys("CLUB.NTX"), kOldKeys);
+  const std::string files = Files();
+  sys::TEST_SkipSyncs(true);
+  uint64_t kept_old = 0;
+  for (uint64_t at = 1;; ++at) {
+    Club();
+    keys().clear_tones();
+    sys::TEST_SetWriteFault(sys::WriteFault::kNoSpace, at);
+    Pack("CLUB", 'Y');
+    const uint64_t passed = sys::TEST_WritePoints();
+    sys::TEST_SetWriteFault(sys::WriteFault::kNone, 0);
+    if (passed < at) break;  // no fault was met: the pack went through
+    const std::string rows = Dbf("CLUB.DBF");
+    const bool old = rows == OldRows();
+    if (old) ++kept_old;
+    EXPECT_TRUE(old || rows == kNewRows) << "write " << at << ":\n" << rows;
+    EXPECT_EQ(NtxKeys("CLUB.NTX"), old ? kOldKeys : kNewKeys) << "write " << at;
+    const bool told = !keys().tones().empty() && keys().tones().front().hz == 2323;
+    EXPECT_EQ(told, old) << "write " << at;
+    // A swap whose last directory flush failed is finished by the next open.
+    table::FinishSwap(Path("CLUB.DBF"));
+    EXPECT_EQ(Files(), files) << "write " << at;
+    if (HasFailure()) break;
+    ASSERT_LT(at, 500u);
+  }
+  sys::TEST_SkipSyncs(false);
+  EXPECT_GT(kept_old, 5u);
+  EXPECT_EQ(Dbf("CLUB.DBF"), kNewRows);
+}
+
+// A station killed at any write of the pack: once the next start has
+// settled the swaps, the table under its name is the old one or the new
+// one, memos with their records, its index listing it, no work file left.
+TEST_F(PackTest, AStationKilledAtAnyWriteLeavesTheOldOrTheNewTable) {
+  Club();
+  const std::string files = Files();
+  uint64_t old_seen = 0, new_seen = 0;
+  KillAtEachWritePoint(
+      [&] { Club(); }, [&] { Pack("CLUB", 'Y'); },
+      [&](uint64_t at) {
+        table::SettleSwaps(dir());
+        const std::string rows = Dbf("CLUB.DBF");
+        const bool old = rows == OldRows();
+        (old ? old_seen : new_seen)++;
+        EXPECT_TRUE(old || rows == kNewRows) << "killed at " << at << ":\n" << rows;
+        EXPECT_EQ(NtxKeys("CLUB.NTX"), old ? kOldKeys : kNewKeys) << "killed at " << at;
+        EXPECT_EQ(Files(), files) << "killed at " << at;
+        if (at == 0) EXPECT_FALSE(old);
+      });
+  EXPECT_GT(old_seen, 5u);
+  EXPECT_GT(new_seen, 1u);
 }
 
 TEST_F(PackTest, PackOfMembersKeepsAllSixIndexesCurrent) {

@@ -4,6 +4,9 @@
 #ifndef VARN_TESTS_APP_UTILITIES_UTIL_FIXTURE_H_
 #define VARN_TESTS_APP_UTILITIES_UTIL_FIXTURE_H_
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -16,6 +19,7 @@
 #include "app/app_fixture.h"
 #include "app/data/allhere.h"
 #include "app/shell/settings.h"
+#include "platform/sys/write_point.h"
 #include "platform/table/field.h"
 #include "platform/table/work_area.h"
 #include "platform/term/cp437.h"
@@ -75,6 +79,35 @@ class UtilTest : public AppTest {
     std::string out;
     for (const std::string& n : names) out += (out.empty() ? "" : " ") + n;
     return out;
+  }
+
+  /// Runs `tool` in a forked station that dies (as in a crash) at its first
+  /// write point, then in one that dies at its second, and so on until one
+  /// runs to the end. `prepare` sets the files up afresh before each run;
+  /// `check` sees the files after it, with the point the station died at
+  /// (0: it finished).
+  void KillAtEachWritePoint(const std::function<void()>& prepare, const std::function<void()>& tool,
+                            const std::function<void(uint64_t)>& check) {
+    sys::TEST_SkipSyncs(true);
+    for (uint64_t at = 1;; ++at) {
+      prepare();
+      const pid_t child = fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        sys::TEST_SetWriteFault(sys::WriteFault::kExit, at);
+        tool();
+        _exit(0);
+      }
+      int status = 0;
+      ASSERT_EQ(waitpid(child, &status, 0), child);
+      ASSERT_TRUE(WIFEXITED(status));
+      const int code = WEXITSTATUS(status);
+      ASSERT_TRUE(code == 0 || code == sys::kWriteFaultExitCode) << "write " << at;
+      check(code == 0 ? 0 : at);
+      if (code == 0 || HasFailure()) break;
+      ASSERT_LT(at, 1000u);
+    }
+    sys::TEST_SkipSyncs(false);
   }
 
   /// Creates table `name` with `fields` and `rows` (C, N, M values as text),

@@ -244,5 +244,27 @@ TEST(TransferTest, AppendCountsWhatItCutOrCouldNotStore) {
   }
 }
 
+// Text files are read a piece at a time: a line end split between two
+// pieces (the CR ending the first megabyte, its LF starting the next) is
+// still one line end.
+TEST(TransferTest, ALineEndAcrossTheReadPiecesIsOneLineEnd) {
+  TempDir dir;
+  std::string text;
+  for (int i = 1; i <= 70000; ++i) {
+    std::string n = std::to_string(i);
+    text += std::string(15 - n.size(), 'x') + n + "\r\n";  // 17 bytes; 17 * 61681 = 2^20 + 1
+  }
+  ASSERT_EQ(text[(1 << 20) - 1], '\r');
+  WriteFile(dir / "lines.txt", text + "\x1a");
+  WorkArea::Create(dir / "dest", {{"LINE", 'C', 15, 0}}, kToday);
+  auto dest = Use(dir / "dest");
+  EXPECT_EQ(AppendFromSdf(*dest, dir / "lines.txt"), 70000u);
+  for (uint32_t n : {61681u, 61682u, 70000u}) {
+    dest->Goto(n);
+    const std::string want = std::to_string(n);
+    EXPECT_EQ(dest->Raw(0), std::string(15 - want.size(), 'x') + want);
+  }
+}
+
 }  // namespace
 }  // namespace varn::table
