@@ -1,5 +1,6 @@
 #include "app/base/message_row.h"
 
+#include <cerrno>
 #include <string>
 
 #include "app/shell/helpers.h"
@@ -31,6 +32,20 @@ void ShowFailure(Session& s, std::string_view text, std::initializer_list<Messag
   for (const MessageTone& t : tones) s.con().Tone(t.hz, t.ticks);
   s.con().keyboard().Clear();
   s.con().WaitKey(3);
+}
+
+bool IsWriteFailure(const sys::RunError& e) {
+  return (e.kind() == sys::ErrorKind::kDatabase && e.description() == "write error") ||
+         (e.kind() == sys::ErrorKind::kOpen && e.description() == "create error");
+}
+
+std::string NotDoneBecause(const sys::RunError& e, std::string_view not_done) {
+  if (e.os_error() == ENOSPC || e.os_error() == EDQUOT)
+    return "Disk full: " + std::string(not_done);
+  const std::string& path = e.subject();
+  const std::string file = path.substr(path.find_last_of('/') + 1);
+  return "Write error " + file + " (" + std::to_string(e.os_error()) +
+         "): " + std::string(not_done);
 }
 
 }  // namespace varn::app

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "app/shell/session.h"
+#include "platform/sys/error.h"
 #include "platform/term/screen.h"
 
 namespace varn::app {
@@ -36,6 +37,15 @@ term::SavedRegion SaveMessageRow(Session& s);
 /// A refusal: `text` blinking at column 5, the tones, type-ahead dropped,
 /// and a wait of up to 3 s for a key. The colour before is restored.
 void ShowFailure(Session& s, std::string_view text, std::initializer_list<MessageTone> tones);
+
+/// Whether `e` is a write the disk or the device refused (a full disk, an
+/// I/O error; a settings file that could not be saved), as against a fault
+/// of the data.
+bool IsWriteFailure(const sys::RunError& e);
+/// Row 24's text for a change that a failed write stopped: "Disk full: "
+/// or "Write error FILE (errno): ", then `not_done` ("the payment was not
+/// posted!").
+std::string NotDoneBecause(const sys::RunError& e, std::string_view not_done);
 
 }  // namespace varn::app
 

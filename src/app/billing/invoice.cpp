@@ -11,6 +11,7 @@
 #include "app/billing/print_blocks.h"
 #include "app/data/open.h"
 #include "app/data/record_fields.h"
+#include "app/members/append_lock.h"
 #include "app/members/member_actions.h"
 #include "app/shell/helpers.h"
 #include "app/shell/lock_notice.h"
@@ -18,6 +19,7 @@
 #include "platform/expr/picture.h"
 #include "platform/sys/date.h"
 #include "platform/sys/files.h"
+#include "platform/table/repair_marks.h"
 #include "platform/term/cp437.h"
 #include "platform/ui/entry_binding.h"
 #include "platform/ui/form.h"
@@ -31,6 +33,22 @@ std::string Lower(std::string text) {
 }
 
 void Refuse(Session& s, const std::string& message) { ShowFailure(s, message, {{2323, 2}}); }
+
+// Puts the counter back from `number` to the one before, when it still
+// reads `number` (REQUIRES the counter's lock); false when it does not.
+bool GiveBackInvoiceNumber(Session& s, const std::string& cfg, int64_t number) {
+  try {
+    var::INVOICE.Set(s, 0);
+    if (sys::FileExists(cfg)) LoadVars(s, cfg);
+    if (static_cast<int64_t>(var::INVOICE(s)) != number) return false;
+    var::INVOICE.Set(s, static_cast<double>(number - 1));
+    SaveVars(s, cfg, var::INVOICE.name());
+    return true;
+  } catch (const sys::RunError&) {
+    // A number left unused is a gap in the sequence, never a number twice.
+    return false;
+  }
+}
 
 }  // namespace
 
@@ -47,34 +65,66 @@ int64_t StoreInvoice(Session& s, double amount, const std::string& desc, double 
   s.areas().Select(WorkAreaNo::kInvoices);
   // The fields before anything is written: a table without one of them is
   // refused whole.
-  const InvoiceFields f(s.areas().Current());
-  if (!F_APPEND(s)) {
-    Refuse(s, "Could not add the " + var::D_ITITLE(s) + " record; nothing was stored!");
-    return 0;
-  }
   table::WorkArea& inv = s.areas().Current();
-  if (!LockCurrentRecord(s)) {
-    Refuse(s, "Could not lock the new " + var::D_ITITLE(s) + " record; nothing was stored!");
-    return 0;
-  }
+  const InvoiceFields f(inv);
+  const std::string not_stored = "the " + var::D_ITITLE(s) + " was not stored!";
   // A data directory whose counter file is missing starts from 0, as the
   // start-up check would have created it.
   var::INVOICE.Set(s, 0);
   if (sys::FileExists(cfg)) LoadVars(s, cfg);
   const int64_t number = static_cast<int64_t>(var::INVOICE(s)) + 1;
-  var::INVOICE.Set(s, static_cast<double>(number));
-  SaveVars(s, cfg, var::INVOICE.name());
-
+  // The record is appended and held, and its fields go with its first
+  // write, so no other station ever sees it blank.
+  LockedAppend appended;
+  try {
+    appended = AppendUnderFileLock(s, [] { return true; });
+  } catch (const sys::RunError& e) {
+    // The engine has cut the file back.
+    if (!IsWriteFailure(e)) throw;
+    Refuse(s, NotDoneBecause(e, not_stored));
+    return 0;
+  }
+  if (appended != LockedAppend::kAppended) {
+    Refuse(s, "Could not add the " + var::D_ITITLE(s) + " record; nothing was stored!");
+    return 0;
+  }
+  // Marked before the counter moves: should the run die before the record
+  // is written, the next start gives the number back.
+  table::RepairMarks* marks = inv.repair_marks();
+  const std::string storing = "invoice " + std::to_string(number);
   const MemberInfo m = CurrentMember(s);
-  f.invoice.Put(inv, static_cast<double>(number));
-  f.member.Put(inv, m.member);
-  f.amount.Put(inv, amount);
-  f.date.Put(inv, s.Today());
-  f.desc.Put(inv, desc);
-  f.type.Put(inv, m.type);
-  f.cls.Put(inv, m.cls);
-  f.group.Put(inv, m.group);
-  inv.Unlock();
+  try {
+    if (marks) marks->Begin(inv.path(), "invoice", storing);
+    // The counter before the record: a number is never stored twice, even
+    // when the run dies between the two.
+    var::INVOICE.Set(s, static_cast<double>(number));
+    SaveVars(s, cfg, var::INVOICE.name());
+    f.invoice.Put(inv, static_cast<double>(number));
+    f.member.Put(inv, m.member);
+    f.amount.Put(inv, amount);
+    f.date.Put(inv, s.Today());
+    f.desc.Put(inv, desc);
+    f.type.Put(inv, m.type);
+    f.cls.Put(inv, m.cls);
+    f.group.Put(inv, m.group);
+    inv.Unlock();
+  } catch (const sys::RunError& e) {
+    if (!IsWriteFailure(e)) throw;
+    // Nothing stored: the record goes (the engine has already taken it out
+    // when its own write failed) and, still under the counter's lock, the
+    // number is given back.
+    try {
+      inv.Unappend();
+    } catch (const sys::RunError&) {
+      // Still blank, and marked: the next start takes it out.
+    }
+    inv.Unlock();
+    GiveBackInvoiceNumber(s, cfg, number);
+    if (marks) marks->End(inv.path(), "invoice");
+    Refuse(s, NotDoneBecause(e, not_stored));
+    return 0;
+  }
+  if (marks) marks->End(inv.path(), "invoice");
   return number;
 }
 

@@ -3,6 +3,9 @@
 // batch file and fresh indexes.
 #include "app/data/allhere.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -21,7 +24,9 @@
 #include "app/shell/settings.h"
 #include "platform/sys/error.h"
 #include "platform/sys/files.h"
+#include "platform/sys/path.h"
 #include "platform/table/file_io.h"
+#include "platform/table/file_lock.h"
 #include "platform/table/file_swap.h"
 #include "platform/table/repair_marks.h"
 #include "platform/table/work_area.h"
@@ -280,6 +285,98 @@ bool RepairPosting(Session& s, const std::string& dir, const std::string& detail
   return true;
 }
 
+// An invoice cut short ("invoice NUMBER"): the counter was raised before
+// the record was written. When no record holds the number, the number is
+// given back while the counter still reads it (once another station has
+// issued the next one it stays a gap: a number is never issued twice). A
+// blank record is taken out by the append's own mark. False when the table
+// or the counter is in use.
+bool RepairInvoice(Session& s, const std::string& dir, const std::string& detail) {
+  long long number = 0;
+  if (std::sscanf(detail.c_str(), "invoice %lld", &number) != 1) return true;
+  table::WorkAreas& areas = s.areas();
+  areas.Select(WorkAreaNo::kMembers);
+  if (!USE_NET(s, dir + "MINVOICE", false, 1)) return false;
+  table::WorkArea& inv = areas.Current();
+  const int f = inv.FieldIndex("INVOICE");
+  bool stored = false;
+  for (uint32_t r = inv.RecCount(); r > 0 && !stored && f >= 0; --r) {
+    inv.Goto(r);
+    stored = std::llround(inv.GetNumber(f)) == number;
+  }
+  areas.Close();
+  if (stored) return true;
+  // The counter's lock as a station issuing a number takes it (byte 0 of
+  // invoice.lck), so no number is issued while this one is given back.
+  const std::string lock_file = sys::ResolveDosPath(dir + "invoice.lck");
+  const int fd = open(lock_file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  bool held = false;
+  for (int attempt = 0; attempt < 50 && !held; ++attempt) {
+    held = table::TryRangeLock(fd, 0, 1, true, lock_file);
+    if (!held) usleep(20000);
+  }
+  bool done = false;
+  if (held) {
+    try {
+      const std::string cfg = dir + "invoice.cfg";
+      var::INVOICE.Set(s, 0);
+      if (sys::FileExists(cfg)) LoadVars(s, cfg);
+      if (std::llround(var::INVOICE(s)) == number) {
+        var::INVOICE.Set(s, static_cast<double>(number - 1));
+        SaveVars(s, cfg, var::INVOICE.name());
+      }
+      done = true;
+    } catch (const sys::RunError&) {
+      // Tried again at the next start.
+    }
+    table::RangeUnlock(fd, 0, 1);
+  }
+  close(fd);
+  return done;
+}
+
+// A customer copy cut short ("customer MEMBER NUMBER"): the customer record
+// is written before the member is given its number. When the record is
+// there, the member's change is completed; otherwise the member is as it
+// was. False when a table is in use.
+bool RepairCustomerCopy(Session& s, const std::string& dir, const std::string& detail) {
+  char member_no[64] = {};
+  double number = 0;
+  if (std::sscanf(detail.c_str(), "customer %63s %lf", member_no, &number) != 2) return true;
+  std::string cusloc = var::D_CUSLOC(s);
+  std::erase(cusloc, ' ');
+  table::WorkAreas& areas = s.areas();
+  areas.Select(WorkAreaNo::kMembers);
+  if (!USE_NET(s, cusloc + "CUSTOMER", false, 1)) return !sys::FileExists(cusloc + "CUSTOMER.DBF");
+  table::WorkArea& customers = areas.Current();
+  const int f_number = customers.FieldIndex("CUSTOMER");
+  bool stored = false;
+  for (uint32_t r = customers.RecCount(); r > 0 && !stored && f_number >= 0; --r) {
+    customers.Goto(r);
+    stored = !customers.Deleted() && customers.GetNumber(f_number) == number;
+  }
+  areas.Close();
+  if (!stored) return true;
+  if (!USE_NET(s, dir + "MEMBERS", false, 1)) return false;
+  table::WorkArea& members = areas.Current();
+  const int f_member = members.FieldIndex("MEMBER"), f_customer = members.FieldIndex("CUSTOMER");
+  bool done = true;
+  for (members.GoTop(); !members.Eof() && f_customer >= 0; members.Skip()) {
+    if (ALLTRIM(members.GetString(f_member)) != member_no) continue;
+    if (members.GetNumber(f_customer) == 0) {
+      done = members.LockRecord();
+      if (done) {
+        members.PutNumber(f_customer, number);
+        members.Unlock();
+      }
+    }
+    break;
+  }
+  areas.Close();
+  return done;
+}
+
 // The marks that a run which died half-way left in the data directory, and
 // repair marks of damaged indexes.
 std::vector<table::RepairMarks::Mark> AbandonedMarks(table::RepairMarks* marks) {
@@ -291,8 +388,9 @@ std::vector<table::RepairMarks::Mark> AbandonedMarks(table::RepairMarks* marks) 
   }
 }
 
-// Puts right what the marks name: postings first (they change two tables;
-// their mark goes once done), then the blank records of appends cut short.
+// Puts right what the marks name: postings, invoices and customer copies
+// first (they change two tables or a table and a counter; their mark goes
+// once done), then the blank records of appends cut short.
 // Returns the marks whose tables need their indexes built again; those go
 // once the rebuild is done.
 std::vector<table::RepairMarks::Mark> RepairCutShort(Session& s, const std::string& dir,
@@ -306,6 +404,16 @@ std::vector<table::RepairMarks::Mark> RepairCutShort(Session& s, const std::stri
       table::RepairMarks::Mark reindex = m;
       reindex.slot = SIZE_MAX;  // nothing left to clear
       rebuild.push_back(reindex);
+      continue;
+    }
+    if (m.detail.rfind("invoice ", 0) == 0) {
+      SayMessage(s, "Repairing an invoice cut short in " + m.table + ".DBF");
+      if (RepairInvoice(s, dir, m.detail)) marks->Clear(m);
+      continue;
+    }
+    if (m.detail.rfind("customer ", 0) == 0) {
+      SayMessage(s, "Repairing a customer copy cut short in " + m.table + ".DBF");
+      if (RepairCustomerCopy(s, dir, m.detail)) marks->Clear(m);
       continue;
     }
     if (m.detail == "append") {

@@ -19,7 +19,13 @@ LockedAppend AppendUnderFileLock(Session& s, const std::function<bool()>& still_
     t.Unlock();
     return LockedAppend::kRefused;
   }
-  t.AppendBlank();
+  try {
+    t.AppendBlank();
+  } catch (const sys::RunError&) {
+    // The engine has cut the file back; nothing is held either.
+    t.Unlock();
+    throw;
+  }
   return LockedAppend::kAppended;
 }
 

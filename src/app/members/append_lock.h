@@ -21,7 +21,8 @@ enum class LockedAppend {
 /// byte and the index write locks, so that nothing can stop the append
 /// once it has begun; runs `still_free` under them and, when that holds,
 /// appends a blank record. The locks are released on every outcome except
-/// kAppended, and only kAppended has written anything.
+/// kAppended, and only kAppended has written anything. A failed write
+/// (RunError) also leaves nothing written and nothing held.
 LockedAppend AppendUnderFileLock(Session& s, const std::function<bool()>& still_free);
 
 }  // namespace varn::app

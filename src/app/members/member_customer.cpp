@@ -14,6 +14,7 @@
 #include "app/members/table_rows.h"
 #include "platform/sys/files.h"
 #include "platform/sys/path.h"
+#include "platform/table/repair_marks.h"
 
 namespace varn::app {
 
@@ -49,10 +50,16 @@ double NumberFromCounter(Session& s) {
     table::WorkArea& counter = s.areas().Current();
     counter.GoTop();
     const NumField f = CustomerNumberField(counter, Need::kPresent).customer;
-    if (!counter.Eof() && f.found() && LockCurrentRecord(s)) {
-      number = f(counter) + 1;
-      f.Put(counter, number);
-      counter.Unlock();
+    try {
+      if (!counter.Eof() && f.found() && LockCurrentRecord(s)) {
+        number = f(counter) + 1;
+        f.Put(counter, number);
+        counter.Unlock();
+      }
+    } catch (const sys::RunError&) {
+      s.areas().Close();
+      s.areas().Select(WorkAreaNo::kMembers);
+      throw;
     }
     s.areas().Close();
   }
@@ -95,37 +102,97 @@ void CopyMemberToCustomer(Session& s) {
     return;
   }
   RowMessage(s, "RBLINK", "Standby, Adding this Member's record to the VARN Customer Database!");
-  double number = NumberFromCounter(s);
-  s.areas().Select(WorkAreaNo::kCustomers);
-  bool appended = false;
-  if (number > 0) {
-    appended = F_APPEND(s) && LockCurrentRecord(s);
-  } else {
-    // Without the counter the number is the last one plus 1. It is read
-    // under the file lock of the append so two stations cannot both take it.
-    appended = AppendUnderFileLock(s, [&] {
-                 customer->SetOrder(1);
-                 customer->GoBottom();
-                 number = std::min(CustomerNumber(*customer) + 1, kMaxCustomer);
-                 return true;
-               }) == LockedAppend::kAppended;
-  }
-  if (!appended) {
+  auto refuse = [&s, &con](const std::string& text) {
     s.areas().Select(WorkAreaNo::kMembers);
-    RowMessage(s, "RBLINK", "Sorry, no customer record could be added: this member is unchanged!");
+    RowMessage(s, "RBLINK", text);
     s.UseColour("WHITE");
     con.Tone(2323, 3);
     con.keyboard().Clear();
     con.WaitKey(3);
+  };
+  const char kUnchanged[] = "Sorry, no customer record could be added: this member is unchanged!";
+  // The member first: once it is held, nothing can stop its customer number
+  // from following the customer record.
+  s.areas().Select(WorkAreaNo::kMembers);
+  if (!LockCurrentRecord(s)) {
+    refuse(kUnchanged);
     return;
   }
-  FillCustomer(*customer, *member, number);
-  customer->Unlock();
-  s.areas().Select(WorkAreaNo::kMembers);
-  if (LockCurrentRecord(s)) {
-    MemberFields(*member).customer.Put(*member, number);
+  const MemberFields mf(*member);
+  const std::string member_no = ms::Trim(mf.member(*member));
+  // The record is appended and held, and its fields go with its first
+  // write, so no station ever sees it blank.
+  double number = 0;
+  LockedAppend appended = LockedAppend::kRefused;
+  try {
+    // A number taken from the counter and then not used is a gap, never a
+    // number given twice.
+    number = NumberFromCounter(s);
+    s.areas().Select(WorkAreaNo::kCustomers);
+    appended = AppendUnderFileLock(s, [&] {
+      if (number > 0) return true;
+      // Without the counter the number is the last one plus 1, read under
+      // the file lock of the append so two stations cannot both take it.
+      customer->SetOrder(1);
+      customer->GoBottom();
+      number = std::min(CustomerNumber(*customer) + 1, kMaxCustomer);
+      return true;
+    });
+  } catch (const sys::RunError& e) {
+    if (!IsWriteFailure(e)) throw;
     member->Unlock();
+    refuse(NotDoneBecause(e, "no customer record was added!"));
+    return;
   }
+  if (appended != LockedAppend::kAppended) {
+    member->Unlock();
+    refuse(kUnchanged);
+    return;
+  }
+  // Marked before the customer record is written: should the run die
+  // before the member's change, the next start completes it.
+  table::RepairMarks* marks = member->repair_marks();
+  const uint32_t customer_recno = customer->RecNo();
+  try {
+    if (marks) {
+      marks->Begin(member->path(), "customer",
+                   "customer " + member_no + " " + std::to_string(static_cast<long long>(number)));
+    }
+    FillCustomer(*customer, *member, number);
+    customer->Unlock();
+  } catch (const sys::RunError& e) {
+    if (!IsWriteFailure(e)) throw;
+    try {
+      customer->Unappend();
+    } catch (const sys::RunError&) {
+      // Still blank: the next start takes it out.
+    }
+    customer->Unlock();
+    member->Unlock();
+    if (marks) marks->End(member->path(), "customer");
+    refuse(NotDoneBecause(e, "no customer record was added!"));
+    return;
+  }
+  s.areas().Select(WorkAreaNo::kMembers);
+  try {
+    mf.customer.Put(*member, number);
+    member->Unlock();
+  } catch (const sys::RunError& e) {
+    if (!IsWriteFailure(e)) throw;
+    // The member stays as it was, so the customer record goes again: a
+    // later Alt-M would otherwise add the member a second time.
+    member->Unlock();
+    s.areas().Select(WorkAreaNo::kCustomers);
+    customer->Goto(customer_recno);
+    if (customer->LockRecord()) customer->Unappend();
+    customer->Unlock();
+    s.areas().Select(WorkAreaNo::kMembers);
+    member->Goto(member->RecNo());
+    if (marks) marks->End(member->path(), "customer");
+    refuse(NotDoneBecause(e, "no customer record was added!"));
+    return;
+  }
+  if (marks) marks->End(member->path(), "customer");
   con.Tone(123, 1);
   RowMessage(s, "WBLINK",
              "Customer Number: " + std::to_string(static_cast<long long>(number)) +

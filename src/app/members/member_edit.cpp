@@ -91,7 +91,15 @@ bool AskAndAppend(Session& s, std::string* number) {
     *number = ms::Fit(value.text(), kMemberNumberWidth);
     // The number was free when typed; another station may have added it
     // since, so it is tested again under the lock that the append holds.
-    const LockedAppend result = AppendUnderFileLock(s, [&s, number] { return FOKMEM(s, *number); });
+    LockedAppend result;
+    try {
+      result = AppendUnderFileLock(s, [&s, number] { return FOKMEM(s, *number); });
+    } catch (const sys::RunError& e) {
+      // The engine has cut the file back.
+      if (!IsWriteFailure(e)) throw;
+      FailureMessage(s, NotDoneBecause(e, "the new member was not added!"));
+      return false;
+    }
     if (result == LockedAppend::kAppended) return true;
     if (result == LockedAppend::kNoLock || result == LockedAppend::kAbandoned) {
       FailureMessage(s, "Sorry, the member table is busy: the new member was not added!");
@@ -235,15 +243,33 @@ int AddMember(Session& s) {
     con.Restore(screen);
     return 2;
   }
-  PutByName(t, "MEMBER", expr::Value::Character(number));
-  PutByName(t, "DATE", expr::Value::Date(s.Today()));
-  PutByName(t, "ACTIVE", expr::Value::Logical(true));
-  PutByName(t, "TYPE", expr::Value::Character(var::D_TYPE(s)));
-  PutByName(t, "GROUP", expr::Value::Character(var::D_GROUP(s)));
-  PutByName(t, "CLASS", expr::Value::Character(var::D_CLASS(s)));
-  t.Unlock();
+  // The fields go with the record's first write: whole or, should that
+  // write fail, taken out again by the engine.
+  try {
+    PutByName(t, "MEMBER", expr::Value::Character(number));
+    PutByName(t, "DATE", expr::Value::Date(s.Today()));
+    PutByName(t, "ACTIVE", expr::Value::Logical(true));
+    PutByName(t, "TYPE", expr::Value::Character(var::D_TYPE(s)));
+    PutByName(t, "GROUP", expr::Value::Character(var::D_GROUP(s)));
+    PutByName(t, "CLASS", expr::Value::Character(var::D_CLASS(s)));
+    t.Unlock();
+  } catch (const sys::RunError& e) {
+    if (!IsWriteFailure(e)) throw;
+    t.Unlock();
+    FailureMessage(s, NotDoneBecause(e, "the new member was not added!"));
+    t.SetOrder(order);
+    t.Goto(here);
+    con.Restore(screen);
+    return 2;
+  }
   var::D_MEMBER.Set(s, ms::TrimRight(number));
-  SaveVars(s, settings, kSettingsPattern);
+  try {
+    SaveVars(s, settings, kSettingsPattern);
+  } catch (const sys::RunError& e) {
+    // The member is in; the number kept here only proposes the next one,
+    // and a proposal already taken is refused when typed.
+    if (!IsWriteFailure(e)) throw;
+  }
   // Into the editor on the second field: the number is set already.
   con.keyboard().Push(term::key::kDown);
   s.UseColour("BLUE");

@@ -8,6 +8,7 @@
 #include "app/billing/print_blocks.h"
 #include "app/data/open.h"
 #include "app/data/record_fields.h"
+#include "app/members/append_lock.h"
 #include "app/members/member_actions.h"
 #include "app/members/members.h"
 #include "app/members/screen_bits.h"
@@ -154,13 +155,21 @@ void MemberNotes(Session& s) {
   table::WorkArea& notes = areas.Current();
   const NoteFields nf(notes);
   bool ready = !notes.Eof();
-  if (!ready && F_APPEND(s)) {
-    if (LockCurrentRecord(s)) {
+  std::string failure = "Could not add a notes record for this member!";
+  // The record is appended and held, and its fields go with its first
+  // write: a run that dies in between leaves no blank notes record behind.
+  // A failed write has taken the record out again.
+  try {
+    if (!ready && AppendUnderFileLock(s, [] { return true; }) == LockedAppend::kAppended) {
       nf.member.Put(notes, number);
       nf.notes.Put(notes, " ");
       notes.Unlock();
       ready = true;
     }
+  } catch (const sys::RunError& e) {
+    if (!IsWriteFailure(e)) throw;
+    notes.Unlock();
+    failure = NotDoneBecause(e, "no notes record was added!");
   }
 
   if (ready) {
@@ -181,14 +190,21 @@ void MemberNotes(Session& s) {
     SayMessageIn(s, "WHITE", "");
     if (result.saved) {
       areas.Select(WorkAreaNo::kNotes);
-      if (LockCurrentRecord(s)) {
-        nf.notes.Put(notes, result.text);
+      try {
+        if (LockCurrentRecord(s)) {
+          nf.notes.Put(notes, result.text);
+          notes.Unlock();
+        }
+      } catch (const sys::RunError& e) {
+        // The notes stay as they were.
+        if (!IsWriteFailure(e)) throw;
         notes.Unlock();
+        ShowFailure(s, NotDoneBecause(e, "the notes were not saved!"), {{2323, 2}});
       }
     }
   } else {
     const std::string old = s.UseColour("RBLINK");
-    con.Say(24, 5, "Could not add a notes record for this member!");
+    con.Say(24, 5, failure);
     s.con().SetColour(old);
     TTONE(s, 2323, 2);
     kb.Clear();

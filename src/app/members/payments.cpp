@@ -1,7 +1,6 @@
 // Taking a payment from the member on screen, and the last receipt.
 #include "app/members/payments.h"
 
-#include <cerrno>
 #include <string>
 
 #include "app/base/area_names.h"
@@ -25,18 +24,8 @@ namespace {
 
 void Refuse(Session& s, const std::string& message) { ShowFailure(s, message, {{2323, 2}}); }
 
-// A write the disk or the device refused, as against a fault of the data.
-bool IsWriteFailure(const sys::RunError& e) {
-  return e.kind() == sys::ErrorKind::kDatabase && e.description() == "write error";
-}
-
 std::string NotPostedBecause(const sys::RunError& e) {
-  if (e.os_error() == ENOSPC || e.os_error() == EDQUOT)
-    return "Disk full: the payment was not posted!";
-  const std::string& path = e.subject();
-  const std::string file = path.substr(path.find_last_of('/') + 1);
-  return "Write error " + file + " (" + std::to_string(e.os_error()) +
-         "): the payment was not posted!";
+  return NotDoneBecause(e, "the payment was not posted!");
 }
 
 const char kTooLarge[] = "Amount too large for this member's totals; the payment was not posted!";

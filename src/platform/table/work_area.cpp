@@ -384,7 +384,9 @@ void WorkArea::Flush() {
   // and its index entries as they were, and a new record is taken out
   // again: the change is whole or absent, and the error says so.
   try {
-    if (!changes.empty() || appended_) BeginChange(appended_ ? "append" : "");
+    // A new record's mark went in with the append itself and still stands:
+    // writing it again would cost a write and change nothing.
+    if (appended_ ? !marked_ : !changes.empty()) BeginChange(appended_ ? "append" : "");
     dbf_->WriteRecord(recno_, record_.data());
     dirty_ = false;
     ApplyKeyChanges(changes);
@@ -442,6 +444,18 @@ void WorkArea::TakeOutRecord() {
 
 void WorkArea::Unappend() {
   if (eof_) return;
+  if (appended_) {
+    // Never written: no index holds it yet, so it only goes, and the files
+    // are as they were before the append.
+    dirty_ = false;
+    if (UndoRecordWrite()) {
+      EndChange();
+    } else if (marks_) {
+      marks_->MarkCorrupt(path());
+    }
+    if (!hold_until_unlock_) ReleaseIndexLocks();
+    return;
+  }
   Flush();
   RequireWrite();
   // Out of every index first, so no entry ever names a missing record.

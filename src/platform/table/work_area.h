@@ -165,7 +165,8 @@ class WorkArea {
   /// Takes the current record out again: its index entries go, and the
   /// record itself is cut off when it is still the last one, or else
   /// blanked and deleted. For a change of several tables that failed after
-  /// this record was written. REQUIRES the record locked (shared use).
+  /// this record was written. A record appended and not yet written goes
+  /// without a write of it. REQUIRES the record locked (shared use).
   void Unappend();
 
   // --- Locks ---------------------------------------------------------------

@@ -5,13 +5,16 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <set>
 #include <string>
 
 #include "app/base/area_names.h"
+#include "app/base/globals.h"
 #include "app/billing/invoice.h"
 #include "app/billing/print_blocks.h"
 #include "app/data/allhere.h"
@@ -244,6 +247,8 @@ class NotesTest : public MemberTablesTest {
  protected:
   void SetUp() override {
     MemberTablesTest::SetUp();
+    var::INVOICE.Set(s(), 0);
+    SaveVars(s(), "invoice.cfg", var::INVOICE.name());
     AddRecord(s(), 1, SmithMember());
     s().areas().Select(1);
     s().areas().Area(1)->GoTop();
@@ -570,6 +575,209 @@ TEST_F(PaymentTest, PostingCutShortIsRepairedAtTheNextStart) {
     ASSERT_LT(k, 60u);
   }
   EXPECT_EQ(posted, 1);
+}
+
+// --- The other changes over two tables, cut short or refused a write -------
+
+// The other changes that write more than one file: an invoice (its counter
+// and its record), a customer copy (the counter, the customer record and
+// the member's customer number), a new member and a new notes record. Each
+// is cut short at every write in turn, or meets a full disk there; after the
+// next start (or at once, for the full disk) it is whole or absent: no blank
+// record, no number issued twice or left to a record that is not there, no
+// member pointing at a customer that is not there, every index holding
+// every record once.
+class CutShortTest : public MemberTablesTest {
+ protected:
+  struct Change {
+    const char* name;
+    std::function<bool()> run;       // in a fresh run: true when done
+    std::function<int()> check;      // after the next start: how many done (0 or 1)
+    std::vector<const char*> files;  // byte for byte as before a failed write
+    bool leaves_row24 = true;        // the refusal is still on row 24 after it
+  };
+
+  void SetUp() override {
+    MemberTablesTest::SetUp();
+    var::INVOICE.Set(s(), 0);
+    SaveVars(s(), "invoice.cfg", var::INVOICE.name());
+    AddRecord(s(), 1, SmithMember());
+    table::WorkArea::Create("CUSTOMER", {{"CUSTOMER", 'N', 6}, {"NAME", 'C', 30}}, s().Today());
+    OpenCustomers();
+    AddRecord(s(), 4, {{"CUSTOMER", "77"}, {"NAME", "EARLIER"}});
+    s().areas().Area(4)->Unlock();
+  }
+  void OpenCustomers() {
+    s().areas().Select(4);
+    ASSERT_TRUE(s().areas().Use("CUSTOMER", table::OpenOptions{}));
+    if (std::ifstream(Path("CUSTOMER.NTX")).good()) {
+      s().areas().OpenIndexes({"CUSTOMER.NTX"});
+    } else {
+      s().areas().Index("CUSTOMER", "CUSTOMER");
+    }
+    s().SetFlag("D_CUSTOMER", true);
+    s().areas().Select(1);
+    s().areas().Current().GoTop();
+  }
+  // Records of the table in `area` in index order `order`, every one
+  // checked not blank in `field`.
+  int Walk(int area, int order, const char* field) {
+    table::WorkArea& t = *s().areas().Area(area);
+    t.SetOrder(order);
+    int n = 0;
+    for (t.GoTop(); !t.Eof(); t.Skip(), ++n) {
+      EXPECT_NE(t.GetString(t.FieldIndex(field)).find_first_not_of(' '), std::string::npos)
+          << "blank record " << t.RecNo() << " in area " << area;
+    }
+    EXPECT_EQ(n, static_cast<int>(t.RecCount())) << "area " << area << " order " << order;
+    return n;
+  }
+  double Counter() {
+    expr::VariableStore vars;
+    if (std::ifstream(Path("invoice.cfg")).good()) table::LoadMemFile(vars, Path("invoice.cfg"));
+    const expr::Value* v = vars.Find("INVOICE");
+    return v == nullptr ? 0 : v->number();
+  }
+  std::string Bytes(const char* file) {
+    std::ifstream in(Path(file), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
+  std::vector<Change> Changes() {
+    return {
+        {"invoice",
+         [this] { return StoreInvoice(s(), 10, "DUES", 1) != 0; },
+         [this] {
+           const int n = Walk(5, 1, "MEMBER");
+           EXPECT_EQ(Walk(5, 2, "MEMBER"), n);
+           EXPECT_DOUBLE_EQ(Counter(), n) << "the counter matches the invoices stored";
+           return n;
+         },
+         {"MINVOICE.DBF", "invoice.cfg"}},
+        {"customer copy",
+         [this] {
+           OpenCustomers();
+           CopyMemberToCustomer(s());
+           return MemberNumber("CUSTOMER") != 0;
+         },
+         [this] {
+           OpenCustomers();
+           table::WorkArea& c = *s().areas().Area(4);
+           int n = 0;
+           for (uint32_t r = 1; r <= c.RecCount(); ++r) {
+             c.Goto(r);
+             EXPECT_NE(c.GetString(1).find_first_not_of(' '), std::string::npos) << "blank " << r;
+             n += c.GetNumber(0) == 78;
+           }
+           EXPECT_DOUBLE_EQ(MemberNumber("CUSTOMER"), n == 1 ? 78 : 0);
+           return n;
+         },
+         {"CUSTOMER.DBF", "MEMBERS.DBF"}},
+        {"new member",
+         [this] {
+           keys().AddText("M-2");
+           keys().AddKeys({key::kEnter, key::kEsc});
+           AddMember(s());
+           return s().areas().Area(1)->RecCount() == 2;
+         },
+         [this] {
+           const int n = Walk(1, 1, "MEMBER");
+           EXPECT_EQ(Walk(1, 2, "MEMBER"), n);
+           return n - 1;
+         },
+         {"MEMBERS.DBF"},
+         false},
+        {"new notes record",
+         [this] {
+           keys().AddKeys({key::kEsc});
+           MemberNotes(s());
+           return s().areas().Area(2)->RecCount() == 1;
+         },
+         [this] { return Walk(2, 1, "MEMBER"); },
+         {"MEMBMEMO.DBF"},
+         false},
+    };
+  }
+};
+
+TEST_F(CutShortTest, KilledAtAnyWriteTheNextStartLeavesItWholeOrAbsent) {
+  // Every cut starts from the same files.
+  NewSession();
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(dir()))
+    files[entry.path().filename().string()] = Bytes(entry.path().filename().string().c_str());
+  for (const Change& c : Changes()) {
+    SCOPED_TRACE(c.name);
+    for (uint64_t k = 1;; ++k) {
+      SCOPED_TRACE(k);
+      NewSession();
+      for (const auto& entry : std::filesystem::directory_iterator(dir()))
+        if (!files.count(entry.path().filename().string())) std::filesystem::remove(entry.path());
+      for (const auto& [name, bytes] : files) std::ofstream(Path(name), std::ios::binary) << bytes;
+      pid_t child = fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        NewSession();
+        OpenMemberTables(s());
+        s().areas().Select(1);
+        s().areas().Current().GoTop();
+        sys::TEST_SetWriteFault(sys::WriteFault::kExit, k);
+        _exit(c.run() ? 0 : 1);
+      }
+      int status = 0;
+      ASSERT_EQ(waitpid(child, &status, 0), child);
+      ASSERT_TRUE(WIFEXITED(status));
+      const int code = WEXITSTATUS(status);
+      ASSERT_TRUE(code == 0 || code == sys::kWriteFaultExitCode) << code;
+      NewSession();
+      ALLHERE(s());
+      OpenMemberTables(s());
+      s().areas().Select(1);
+      s().areas().Current().GoTop();
+      const int done = c.check();
+      if (code == 0) {
+        EXPECT_EQ(done, 1);
+        std::printf("[ measured ] %s: cut short at each of %llu write points, repaired\n", c.name,
+                    static_cast<unsigned long long>(k - 1));
+        break;
+      }
+      // Cut short: absent, or whole (completed by the start, or cut after
+      // its last write that mattered).
+      ASSERT_LE(done, 1);
+      ASSERT_LT(k, 80u);
+    }
+  }
+}
+
+TEST_F(CutShortTest, FullDiskAtAnyWriteChangesNothingAndRoomAgainWorks) {
+  for (const Change& c : Changes()) {
+    SCOPED_TRACE(c.name);
+    NewSession();
+    OpenMemberTables(s());
+    for (uint64_t k = 1;; ++k) {
+      SCOPED_TRACE(k);
+      std::vector<std::string> before;
+      for (const char* f : c.files) before.push_back(Bytes(f));
+      s().areas().Select(1);
+      s().areas().Current().GoTop();
+      sys::TEST_SetWriteFault(sys::WriteFault::kNoSpace, k);
+      const bool done = c.run();
+      sys::TEST_SetWriteFault(sys::WriteFault::kNone, 0);
+      if (done) break;
+      for (size_t i = 0; i < c.files.size(); ++i)
+        EXPECT_TRUE(Bytes(c.files[i]) == before[i]) << c.files[i] << " changed";
+      if (c.leaves_row24) {
+        EXPECT_NE(Row(24).find("Disk full: "), std::string::npos) << Row(24);
+      }
+      EXPECT_EQ(c.check(), 0);
+      ASSERT_LT(k, 80u);
+    }
+    NewSession();
+    OpenMemberTables(s());
+    s().areas().Select(1);
+    s().areas().Current().GoTop();
+    EXPECT_EQ(c.check(), 1);
+  }
 }
 
 // Another program holds the payments table's append byte, or an index's
