@@ -253,9 +253,13 @@ bool RebuildGroup(Session& s, const std::string& dir, const IndexGroup& group) {
 // --- Repair of changes cut short -------------------------------------------
 
 // A posting cut short ("post MEMBER PAYHIST-BEFORE AMOUNT [RECNO]"): when
-// the member's payment history still shows the value from before, the
-// member's change never came, and the payment record goes again; either way
-// the payment is then whole or absent. False when the tables are in use.
+// the member's payment history shows the value from before, the member's
+// change never came, and the payment record goes again; either way the
+// payment is then whole or absent. The dead run's lock on the member went
+// with it, so other stations may have posted to the member since: their
+// payments stand after this one in the table, each on the history as it
+// found it, and count towards the value from before. False when the tables
+// are in use.
 bool RepairPosting(Session& s, const std::string& dir, const std::string& detail) {
   char member_no[64] = {};
   double hist_before = 0, amount = 0;
@@ -269,20 +273,38 @@ bool RepairPosting(Session& s, const std::string& dir, const std::string& detail
   if (!USE_NET(s, dir + "MEMBERS", true, 1)) return false;
   table::WorkArea& members = areas.Current();
   const int f_member = members.FieldIndex("MEMBER"), f_hist = members.FieldIndex("PAYHIST");
-  bool member_changed = true;
-  for (members.GoTop(); !members.Eof(); members.Skip()) {
-    if (ALLTRIM(members.GetString(f_member)) != member_no) continue;
-    member_changed = std::abs(members.GetNumber(f_hist) - hist_before) > 0.005;
-    break;
+  bool found = false;
+  double hist = 0;
+  for (members.GoTop(); !members.Eof() && !found; members.Skip()) {
+    found = ALLTRIM(members.GetString(f_member)) == member_no;
+    if (found) hist = members.GetNumber(f_hist);
   }
   areas.Close();
-  if (member_changed) return true;
+  if (!found) return true;
   if (!USE_NET(s, dir + "PAYMENTS", true, 1)) return false;
   table::WorkArea& pay = areas.Current();
-  pay.Goto(static_cast<uint32_t>(recno));
-  if (!pay.Eof() && ALLTRIM(pay.GetString(pay.FieldIndex("MEMBER"))) == member_no) pay.Unappend();
+  const int p_member = pay.FieldIndex("MEMBER"), p_amount = pay.FieldIndex("AMOUNT");
+  double later = 0;
+  for (uint32_t n = static_cast<uint32_t>(recno) + 1; n <= pay.RecCount(); ++n) {
+    pay.Goto(n);
+    if (!pay.Deleted() && ALLTRIM(pay.GetString(p_member)) == member_no)
+      later += pay.GetNumber(p_amount);
+  }
+  if (std::abs(hist - (hist_before + later)) <= 0.005) {
+    pay.Goto(static_cast<uint32_t>(recno));
+    if (!pay.Eof() && ALLTRIM(pay.GetString(p_member)) == member_no) pay.Unappend();
+  }
   areas.Close();
   return true;
+}
+
+// The payment record a posting mark names (0: none yet).
+unsigned long PostedRecord(const std::string& detail) {
+  char member_no[64] = {};
+  double hist_before = 0, amount = 0;
+  unsigned long recno = 0;
+  std::sscanf(detail.c_str(), "post %63s %lf %lf %lu", member_no, &hist_before, &amount, &recno);
+  return recno;
 }
 
 // An invoice cut short ("invoice NUMBER"): the counter was raised before
@@ -396,7 +418,13 @@ std::vector<table::RepairMarks::Mark> AbandonedMarks(table::RepairMarks* marks) 
 std::vector<table::RepairMarks::Mark> RepairCutShort(Session& s, const std::string& dir,
                                                      table::RepairMarks* marks) {
   std::vector<table::RepairMarks::Mark> rebuild;
-  for (const table::RepairMarks::Mark& m : AbandonedMarks(marks)) {
+  std::vector<table::RepairMarks::Mark> found = AbandonedMarks(marks);
+  // Postings latest first: one taken out no longer counts as a later
+  // payment for an earlier posting to the same member.
+  std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
+    return PostedRecord(a.detail) > PostedRecord(b.detail);
+  });
+  for (const table::RepairMarks::Mark& m : found) {
     if (m.detail.rfind("post ", 0) == 0) {
       SayMessage(s, "Completing a payment cut short in " + m.table + ".DBF");
       if (!RepairPosting(s, dir, m.detail)) continue;

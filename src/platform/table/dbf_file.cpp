@@ -194,8 +194,9 @@ void DbfFile::ParseHeader(off_t file_size) {
   }
 }
 
-uint32_t DbfFile::CountFromSize() const {
-  off_t size = FileSize(fd_, path_);
+uint32_t DbfFile::CountFromSize() const { return CountFromSize(FileSize(fd_, path_)); }
+
+uint32_t DbfFile::CountFromSize(off_t size) const {
   if (size <= static_cast<off_t>(header_length_)) return 0;
   return static_cast<uint32_t>((size - header_length_) / record_length_);
 }
@@ -282,7 +283,10 @@ uint32_t DbfFile::AppendRecord(const char* buf) {
   if (!exclusive_ && !append_held_) {
     append_lock = std::make_unique<ScopedRangeLock>(fd_, kLockBase, lock_wait_, path_);
   }
-  uint32_t n = RecordCount(true) + 1;
+  // One look at the length gives the count and the size to cut back to.
+  const off_t old_size = FileSize(fd_, path_);
+  if (!exclusive_) count_ = CountFromSize(old_size);
+  uint32_t n = count_ + 1;
   if (!exclusive_ && !file_locked_) {
     // The new record stays locked so that it can be filled in.
     for (uint32_t held : locked_records_) RangeUnlock(fd_, kLockBase + held, 1);
@@ -293,7 +297,6 @@ uint32_t DbfFile::AppendRecord(const char* buf) {
   append_buffer_.assign(buf, buf + record_length_);
   append_buffer_.push_back(kEof);
   const off_t at = header_length_ + static_cast<off_t>(n - 1) * record_length_;
-  const off_t old_size = FileSize(fd_, path_);
   // The old end-of-file byte (or a torn record's bytes) that the record
   // overwrites, kept to put back should the append fail.
   char tail[16];
@@ -303,7 +306,11 @@ uint32_t DbfFile::AppendRecord(const char* buf) {
   try {
     WriteAt(fd_, append_buffer_.data(), append_buffer_.size(), at, path_);
     count_ = n;
-    if (!exclusive_) WriteHeader();
+    if (append_held_) {
+      header_stale_ = true;
+    } else if (!exclusive_) {
+      WriteHeader();
+    }
   } catch (const sys::RunError&) {
     // Cut off again while the append lock is still ours: the file keeps
     // its old length and header count, and no station saw the record.
@@ -411,6 +418,15 @@ void DbfFile::HoldAppendLock() {
 }
 
 void DbfFile::ReleaseAppendLock() {
+  if (header_stale_) {
+    header_stale_ = false;
+    try {
+      WriteHeader();
+    } catch (const sys::RunError&) {
+      // The records are written; the length gives their count, and the
+      // next append or the close writes the header again.
+    }
+  }
   if (append_held_) RangeUnlock(fd_, kLockBase, 1);
   append_held_ = false;
 }

@@ -119,7 +119,10 @@ class DbfFile {
   /// Takes the append byte ahead of an operation that must hold every lock
   /// before its first write (waiting through the LockWait; RunError
   /// (kAbandoned) when given up). Appends use it while it is held. Released
-  /// by ReleaseAppendLock() or UnlockAll(). A no-op in exclusive use.
+  /// by ReleaseAppendLock() or UnlockAll(). A no-op in exclusive use. While
+  /// it is held no other station can append, so the header's count is
+  /// written once, when it is released, instead of after every append
+  /// (stations count the records by the file's length).
   void HoldAppendLock();
   void ReleaseAppendLock();
 
@@ -142,6 +145,7 @@ class DbfFile {
   void RequireWritable() const;
   void ParseHeader(off_t file_size);
   uint32_t CountFromSize() const;
+  uint32_t CountFromSize(off_t size) const;
   void CutBack(uint32_t count, off_t size);
   const char* MappedRecord(uint32_t n);
   void Unmap();
@@ -173,6 +177,7 @@ class DbfFile {
   std::set<uint32_t> locked_records_;
   bool file_locked_ = false;
   bool append_held_ = false;
+  bool header_stale_ = false;  // appended under the held append byte
 };
 
 }  // namespace varn::table

@@ -577,6 +577,60 @@ TEST_F(PaymentTest, PostingCutShortIsRepairedAtTheNextStart) {
   EXPECT_EQ(posted, 1);
 }
 
+// A station killed after its payment record and before the member's
+// change; another station then posts to the same member before anyone
+// starts again, moving the member's history on. The start must still see
+// that the first payment never reached the member, and take it out.
+TEST_F(PaymentTest, PostingCutShortThenAnotherPostingToTheMemberIsRepaired) {
+  AddRecord(s(), 1, SmithMember());
+  bool cut_between = false;
+  for (uint64_t k = 1; !cut_between; ++k) {
+    SCOPED_TRACE(k);
+    ASSERT_LT(k, 60u) << "no write point between the payment and the member's change";
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      NewSession();
+      OpenMemberTables(s());
+      s().areas().Select(1);
+      s().areas().Current().GoTop();
+      sys::TEST_SetWriteFault(sys::WriteFault::kExit, k);
+      _exit(PostPayment(s(), PaymentInput{10, "", "", "", ""}, true) ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == sys::kWriteFaultExitCode);
+    NewSession();
+    OpenMemberTables(s());
+    table::WorkArea& pay = *s().areas().Area(3);
+    pay.GoBottom();
+    cut_between = !pay.Eof() && pay.GetNumber(pay.FieldIndex("AMOUNT")) == 10;
+    s().areas().Select(1);
+    s().areas().Current().GoTop();
+    if (cut_between) {
+      ASSERT_DOUBLE_EQ(MemberNumber("PAYHIST"), 0);
+      EXPECT_TRUE(PostPayment(s(), PaymentInput{25, "", "", "", ""}, true));
+      EXPECT_DOUBLE_EQ(MemberNumber("PAYHIST"), 25);
+    }
+    // The next start, the same day.
+    NewSession();
+    ALLHERE(s());
+  }
+  OpenMemberTables(s());
+  s().areas().Select(1);
+  s().areas().Current().GoTop();
+  EXPECT_DOUBLE_EQ(MemberNumber("PAYHIST"), 25);
+  EXPECT_DOUBLE_EQ(MemberNumber("BALANCE"), 95);
+  table::WorkArea& pay = *s().areas().Area(3);
+  for (int order : {0, 1, 2}) {
+    pay.SetOrder(order);
+    double sum = 0;
+    for (pay.GoTop(); !pay.Eof(); pay.Skip())
+      if (!pay.Deleted()) sum += pay.GetNumber(pay.FieldIndex("AMOUNT"));
+    EXPECT_DOUBLE_EQ(sum, 25) << "order " << order;
+  }
+}
+
 // --- The other changes over two tables, cut short or refused a write -------
 
 // The other changes that write more than one file: an invoice (its counter

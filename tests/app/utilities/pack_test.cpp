@@ -132,7 +132,9 @@ TEST_F(PackTest, AStationKilledAtAnyWriteLeavesTheOldOrTheNewTable) {
         EXPECT_TRUE(old || rows == kNewRows) << "killed at " << at << ":\n" << rows;
         EXPECT_EQ(NtxKeys("CLUB.NTX"), old ? kOldKeys : kNewKeys) << "killed at " << at;
         EXPECT_EQ(Files(), files) << "killed at " << at;
-        if (at == 0) EXPECT_FALSE(old);
+        if (at == 0) {
+          EXPECT_FALSE(old);
+        }
       });
   EXPECT_GT(old_seen, 5u);
   EXPECT_GT(new_seen, 1u);

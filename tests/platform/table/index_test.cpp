@@ -178,11 +178,13 @@ TEST_F(IndexTest, OpenIndexesFollowReplaceAppendDeleteAndPack) {
   areas_.BuildIndexes({dir_ / "n", dir_ / "a"}, {"NAME", "-AMT"});
   areas_.OpenIndexes({dir_ / "n", dir_ / "a"});
   WorkArea& t = areas_.Current();
+  // The area open at the time: after the reopen below `t` is gone.
   auto check = [&](const char* when) {
+    WorkArea& now = areas_.Current();
     for (int order : {1, 2}) {
-      t.SetOrder(order);
+      now.SetOrder(order);
       auto want = Model(
-          [&] { return order == 1 ? t.GetString(0) : ntx::NumericKey(-t.GetNumber(1), 8, 2); });
+          [&] { return order == 1 ? now.GetString(0) : ntx::NumericKey(-now.GetNumber(1), 8, 2); });
       EXPECT_EQ(Walk(), want) << when << " order " << order;
     }
   };

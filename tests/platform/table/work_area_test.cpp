@@ -192,6 +192,29 @@ TEST(WorkAreaTest, SharedWriteNeedsLock) {
   EXPECT_EQ(area->GetString(0), "y         ");
 }
 
+// Appends under a held append byte leave the header's count to the end of
+// the hold; a second station counts them by the length meanwhile, and the
+// header is exact once the hold is released, with the table still open.
+TEST(WorkAreaTest, HeldAppendsWriteTheCountWhenReleased) {
+  TempDir dir;
+  WorkArea::Create(dir / "t", PeopleFields(), kToday);
+  auto area = OpenArea(dir / "t", false);
+  auto other = OpenArea(dir / "t", false);
+  const auto stated = [&] {
+    const std::string bytes = ReadFile(dir / "t.DBF");
+    return static_cast<uint32_t>(static_cast<unsigned char>(bytes[4]) |
+                                 static_cast<unsigned char>(bytes[5]) << 8);
+  };
+  ASSERT_TRUE(area->LockFile());
+  area->HoldForAppend();
+  Fill(*area, {"a", "b", "c"});
+  EXPECT_EQ(other->RecCount(), 3u);
+  area->Unlock();
+  EXPECT_EQ(stated(), 3u);
+  Fill(*area, {"d"});  // no hold: the count at once
+  EXPECT_EQ(stated(), 4u);
+}
+
 // A number too wide for its field is refused whole: no asterisks on disk.
 TEST(WorkAreaTest, NumberTooWideRaisesOverflowAndWritesNothing) {
   TempDir dir;
