@@ -2,13 +2,13 @@
 // from another table with what did not fit counted, the target as its own
 // source refused, and nothing appended while another station holds it.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
+#include <memory>
 #include <string>
 
 #include "app/utilities/record_tools.h"
 #include "app/utilities/util_fixture.h"
+#include "other_station.h"
 
 namespace varn::app::testing {
 namespace {
@@ -73,27 +73,13 @@ TEST_F(AppendTest, ATableOfAnotherStructureMatchesFieldsByNameAndCountsConversio
 
 TEST_F(AppendTest, TheFileLockHeldElsewhereAppendsNothing) {
   CopyOut(1, "S.TXT");
-  int up[2], down[2];
-  ASSERT_EQ(pipe(up), 0);
-  ASSERT_EQ(pipe(down), 0);
-  const pid_t child = fork();
-  if (child == 0) {
-    close(up[0]);
-    close(down[1]);
+  varn::testing::OtherStation other([&]() -> std::shared_ptr<void> {
     bool net = false;
-    auto held = table::WorkArea::Open(Path("DEST"), table::OpenOptions{}, 0, &net);
-    const char c = held != nullptr && held->LockFile() ? 'y' : 'n';
-    if (write(up[1], &c, 1) != 1) _exit(1);
-    char x;
-    while (read(down[0], &x, 1) > 0) {
-    }
-    _exit(0);
-  }
-  close(up[1]);
-  close(down[0]);
-  char ok = 'n';
-  ASSERT_EQ(read(up[0], &ok, 1), 1);
-  ASSERT_EQ(ok, 'y');
+    std::shared_ptr<table::WorkArea> held =
+        table::WorkArea::Open(Path("DEST"), table::OpenOptions{}, 0, &net);
+    return held != nullptr && held->LockFile() ? held : nullptr;
+  });
+  ASSERT_TRUE(other.held());
   const std::string before = Slurp("DEST.DBF");
   std::string said;
   OnKey(900, [&] { said = Row(24); });
@@ -104,9 +90,7 @@ TEST_F(AppendTest, TheFileLockHeldElsewhereAppendsNothing) {
   for (int i = 0; i < 4; ++i) keys().AddTimeOut();  // the lock's retries
   keys().AddKeys({900, key::kEnter});
   FAPPEND(s());
-  close(down[1]);
-  int status = 0;
-  waitpid(child, &status, 0);
+  other.Release();
   EXPECT_NE(said.find("in use at another station: nothing was appended"), std::string::npos)
       << said;
   EXPECT_EQ(Slurp("DEST.DBF"), before);

@@ -2,15 +2,15 @@
 // browse, the question before an existing file goes, and the keys and
 // names it refuses.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
+#include <memory>
 #include <regex>
 #include <string>
 
 #include "app/utilities/record_tools.h"
 #include "app/utilities/util_fixture.h"
+#include "other_station.h"
 
 namespace varn::app::testing {
 namespace {
@@ -127,32 +127,15 @@ TEST_F(IndexToolTest, ATableInUseElsewhereGetsNoIndexAndKeepsItsOld) {
   Index("SHOP", "", "NAME");
   const std::string before = Slurp("SHOP.NTX");
   // Another station has the table open and holds record 1 locked.
-  int up[2], down[2];
-  ASSERT_EQ(pipe(up), 0);
-  ASSERT_EQ(pipe(down), 0);
-  const pid_t child = fork();
-  if (child == 0) {
-    close(up[0]);
-    close(down[1]);
+  varn::testing::OtherStation other([&]() -> std::shared_ptr<void> {
     bool net = false;
-    auto held = table::WorkArea::Open(Path("SHOP"), table::OpenOptions{}, 0, &net);
-    bool locked = false;
-    if (held) {
-      held->Goto(1);
-      locked = held->LockRecord();
-    }
-    const char ok = locked ? 'y' : 'n';
-    if (write(up[1], &ok, 1) != 1) _exit(1);
-    char c;
-    while (read(down[0], &c, 1) > 0) {
-    }
-    _exit(0);
-  }
-  close(up[1]);
-  close(down[0]);
-  char ok = 'n';
-  ASSERT_EQ(read(up[0], &ok, 1), 1);
-  ASSERT_EQ(ok, 'y');
+    std::shared_ptr<table::WorkArea> held =
+        table::WorkArea::Open(Path("SHOP"), table::OpenOptions{}, 0, &net);
+    if (held == nullptr) return nullptr;
+    held->Goto(1);
+    return held->LockRecord() ? held : nullptr;
+  });
+  ASSERT_TRUE(other.held());
   std::string said;
   OnKey(900, [&] { said += Row(24) + "|"; });
   // A new index: the table cannot be held still while it is read.
@@ -165,9 +148,7 @@ TEST_F(IndexToolTest, ATableInUseElsewhereGetsNoIndexAndKeepsItsOld) {
   for (int i = 0; i < 3; ++i) keys().AddTimeOut();  // the count-down's three attempts
   keys().AddKey(900);
   FINDEX(s());
-  close(down[1]);
-  int status = 0;
-  waitpid(child, &status, 0);
+  other.Release();
   EXPECT_EQ(said,
             "     The table or the index is in use at another station: no index built|"
             "Someone using DATABASE: SHOP EXCLUSIVELY!!!|");

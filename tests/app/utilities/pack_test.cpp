@@ -3,9 +3,8 @@
 // holds the table, and a pack cut short at any write (a full disk, a
 // crash) leaving the old table or the new one whole.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
@@ -14,6 +13,7 @@
 #include "app/data/table_layouts.h"
 #include "app/utilities/tools.h"
 #include "app/utilities/util_fixture.h"
+#include "other_station.h"
 #include "platform/sys/write_point.h"
 #include "platform/table/file_swap.h"
 
@@ -195,27 +195,13 @@ TEST_F(PackTest, ZapEmptiesTableAndIndex) {
 TEST_F(PackTest, AnotherProcessHoldingTheTableStopsThePack) {
   Club();
   const std::string dbf = Slurp("CLUB.DBF");
-  int up[2], down[2];
-  ASSERT_EQ(pipe(up), 0);
-  ASSERT_EQ(pipe(down), 0);
-  const pid_t child = fork();
-  if (child == 0) {
-    close(up[0]);
-    close(down[1]);
+  varn::testing::OtherStation other([&]() -> std::shared_ptr<void> {
     bool net = false;
-    auto held = table::WorkArea::Open(Path("CLUB"), table::OpenOptions{}, 0, &net);
-    const char ok = held ? 'y' : 'n';
-    if (write(up[1], &ok, 1) != 1) _exit(1);
-    char c;
-    while (read(down[0], &c, 1) > 0) {
-    }
-    _exit(0);
-  }
-  close(up[1]);
-  close(down[0]);
-  char ok = 'n';
-  ASSERT_EQ(read(up[0], &ok, 1), 1);
-  ASSERT_EQ(ok, 'y');
+    std::shared_ptr<table::WorkArea> held =
+        table::WorkArea::Open(Path("CLUB"), table::OpenOptions{}, 0, &net);
+    return held;
+  });
+  ASSERT_TRUE(other.held());
   std::string message;
   OnKey(900, [&] { message = Row(24); });
   keys().AddText("CLUB");
@@ -223,9 +209,7 @@ TEST_F(PackTest, AnotherProcessHoldingTheTableStopsThePack) {
   for (int i = 0; i < 3; ++i) keys().AddTimeOut();  // the count-down's three attempts
   keys().AddKey(900);
   FPACK(s(), false);
-  close(down[1]);
-  int status = 0;
-  waitpid(child, &status, 0);
+  other.Release();
   EXPECT_EQ(message, "Someone using DATABASE: CLUB EXCLUSIVELY!!!");
   EXPECT_EQ(Slurp("CLUB.DBF"), dbf);
 }

@@ -1,14 +1,14 @@
 // DELETE and RECALL by condition, and the table browse: what reaches the
 // files, what the screen says, and a record held by another station.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
+#include <memory>
 #include <string>
 
 #include "app/data/open.h"
 #include "app/utilities/record_tools.h"
 #include "app/utilities/util_fixture.h"
+#include "other_station.h"
 
 namespace varn::app::testing {
 namespace {
@@ -87,32 +87,15 @@ TEST_F(RecordTest, ARefusedConditionStaysOpenAndEscChangesNothing) {
 
 TEST_F(RecordTest, ARecordHeldElsewhereIsGivenUpNamedAndNotCounted) {
   Shop();
-  int up[2], down[2];
-  ASSERT_EQ(pipe(up), 0);
-  ASSERT_EQ(pipe(down), 0);
-  const pid_t child = fork();
-  if (child == 0) {
-    close(up[0]);
-    close(down[1]);
+  varn::testing::OtherStation other([&]() -> std::shared_ptr<void> {
     bool net = false;
-    auto held = table::WorkArea::Open(Path("SHOP"), table::OpenOptions{}, 0, &net);
-    bool ok = held != nullptr;
-    if (ok) {
-      held->Goto(3);
-      ok = held->LockRecord();
-    }
-    const char c = ok ? 'y' : 'n';
-    if (write(up[1], &c, 1) != 1) _exit(1);
-    char x;
-    while (read(down[0], &x, 1) > 0) {
-    }
-    _exit(0);
-  }
-  close(up[1]);
-  close(down[0]);
-  char ok = 'n';
-  ASSERT_EQ(read(up[0], &ok, 1), 1);
-  ASSERT_EQ(ok, 'y');
+    std::shared_ptr<table::WorkArea> held =
+        table::WorkArea::Open(Path("SHOP"), table::OpenOptions{}, 0, &net);
+    if (held == nullptr) return nullptr;
+    held->Goto(3);
+    return held->LockRecord() ? held : nullptr;
+  });
+  ASSERT_TRUE(other.held());
   std::string waiting;
   OnKey(901, [&] { waiting = Row(24); });
   CatchBox();
@@ -124,9 +107,7 @@ TEST_F(RecordTest, ARecordHeldElsewhereIsGivenUpNamedAndNotCounted) {
   for (int i = 0; i < 35; ++i) keys().AddTimeOut();
   keys().AddKeys({901, key::kEsc, 900, key::kEnter});
   FDELETE(s(), false);
-  close(down[1]);
-  int status = 0;
-  waitpid(child, &status, 0);
+  other.Release();
   EXPECT_NE(waiting.find("record 3 of SHOP"), std::string::npos) << waiting;
   EXPECT_EQ(shown_.substr(41, 30), "Number of Records Deleted: 1  ");
   EXPECT_NE(shown_.find("|1 record could not be locked and stayed unchanged: 3"), std::string::npos)
