@@ -54,18 +54,26 @@ class ReportTest : public AppTest {
               const std::vector<int>& extra = {}) {
     for (int i = 1; i < order; ++i) keys().AddKey(term::key::kDown);
     keys().AddKey(term::key::kEnter);
-    for (const std::string* code : {&group, &type, &cls}) {
-      if (code->empty()) {
-        keys().AddKey('N');
-      } else {
-        keys().AddKeys({'Y', term::key::kCtrlY});
-        keys().AddText(*code);
-        keys().AddKey(term::key::kEnter);
-      }
-    }
+    for (const std::string* code : {&group, &type, &cls}) AnswerFilter(*code);
     keys().AddText(lines);
     keys().AddKey(term::key::kEnter);
     for (int k : extra) keys().AddKey(k);
+    AnswerOutput(file);
+  }
+  /// A filter question: N when `code` is "", else Y and the code typed over
+  /// the field.
+  void AnswerFilter(const std::string& code) {
+    if (code.empty()) {
+      keys().AddKey('N');
+    } else {
+      keys().AddKeys({'Y', term::key::kCtrlY});
+      keys().AddText(code);
+      keys().AddKey(term::key::kEnter);
+    }
+  }
+  /// The printer question: Y when `file` is "", else N and the file name
+  /// typed over the field.
+  void AnswerOutput(const std::string& file) {
     if (file.empty()) {
       keys().AddKey('Y');
     } else {
