@@ -121,6 +121,17 @@ class UtilTest : public AppTest {
     s().areas().CloseAll();
   }
 
+  /// The fields of `table` as the engine reads them: "NAME C 10 0;" each.
+  std::string Structure(const std::string& table) {
+    bool net = false;
+    auto t = table::WorkArea::Open(Path(table), table::OpenOptions{}, 0, &net);
+    std::string out;
+    for (const table::FieldInfo& f : t->fields()) {
+      out +=
+          f.name + " " + f.type + " " + std::to_string(f.len) + " " + std::to_string(f.dec) + ";";
+    }
+    return out;
+  }
   /// The records as python3-dbfread reads them, one line each:
   /// "*" or " ", then the values joined by "|" (memos included).
   std::string Dbf(const std::string& file) {
