@@ -13,12 +13,8 @@
 // order, each output with its ratio to the plain pass, a copy of the
 // finished letter file to a new file (the floor of writing those bytes),
 // and the peak memory of the process.
-#include <time.h>
-
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -29,46 +25,18 @@
 #include "app/labels/labels.h"
 #include "app/labels/letters.h"
 #include "app/reports/report_kit.h"
+#include "bench_timer.h"
 #include "member_generator.h"
 #include "platform/sys/clock.h"
 #include "platform/term/headless_backend.h"
 #include "platform/term/keys.h"
+#include "process_memory.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 namespace key = varn::term::key;
-
-double CpuSeconds() {
-  timespec ts;
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-  return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
-}
-
-// A line of /proc/self/status in MB ("VmHWM:", "RssAnon:", "RssFile:").
-long StatusMb(const char* key) {
-  FILE* f = std::fopen("/proc/self/status", "r");
-  if (!f) return -1;
-  char line[256];
-  long kb = -1;
-  const size_t n = std::strlen(key);
-  while (std::fgets(line, sizeof line, f)) {
-    if (std::strncmp(line, key, n) == 0) kb = std::atol(line + n);
-  }
-  std::fclose(f);
-  return kb < 0 ? -1 : kb / 1024;
-}
-
-struct Timer {
-  Clock::time_point wall = Clock::now();
-  double cpu = CpuSeconds();
-  double Report(const char* what) const {
-    const double wall_s = std::chrono::duration<double>(Clock::now() - wall).count();
-    std::printf("%-44s %7.3f s   cpu %7.3f s\n", what, wall_s, CpuSeconds() - cpu);
-    std::fflush(stdout);
-    return wall_s;
-  }
-};
+using varn::bench::StatusMb;
+using varn::bench::Timer;
 
 const std::vector<std::string> kIndexFiles = {"MEMBERS",  "MEMBNAME", "MEMB1ST",
                                               "MEMBPHON", "MEMBZIP",  "MEMBGRP"};
