@@ -176,12 +176,9 @@ double PlainPass(varn::app::Session& s, const std::string& table, const std::str
 }
 
 int Reports(int argc, char** argv) {
-  const uint32_t rows = argc > 2 ? static_cast<uint32_t>(std::stoul(argv[2])) : 1000000;
-  const std::string dir = argc > 3 && argv[3][0]
-                              ? argv[3]
-                              : std::string(VARN_BENCH_DATA) + "/report_" + std::to_string(rows);
-  const char* tmp = std::getenv("TMPDIR");
-  const std::string out = std::string(tmp != nullptr && *tmp ? tmp : "/tmp") + "/BILLBENCH.TXT";
+  const uint32_t rows = varn::bench::RowsArg(argc, argv, 2);
+  const std::string dir = varn::bench::ReportDataArg(argc, argv, 3, rows);
+  const std::string out = varn::bench::ScratchPath("BILLBENCH.TXT");
 
   varn::term::HeadlessBackend* keys = nullptr;
   auto session = varn::bench::NewReportSession(&keys);
@@ -261,9 +258,7 @@ int Reports(int argc, char** argv) {
 
 int Viewer(int argc, char** argv) {
   const int64_t megabytes = argc > 2 ? std::stoll(argv[2]) : 100;
-  const char* tmp = std::getenv("TMPDIR");
-  const std::string dir = tmp != nullptr && *tmp ? tmp : "/tmp";
-  const std::string file = dir + "/VIEWBENCH.TXT";
+  const std::string file = varn::bench::ScratchPath("VIEWBENCH.TXT");
   {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     const int64_t target = megabytes << 20;

@@ -1,5 +1,6 @@
 #include "report_setup.h"
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "app/base/globals.h"
@@ -9,6 +10,21 @@
 #include "platform/sys/clock.h"
 
 namespace varn::bench {
+
+uint32_t RowsArg(int argc, char** argv, int at) {
+  return argc > at ? static_cast<uint32_t>(std::stoul(argv[at])) : 1000000;
+}
+
+std::string ReportDataArg(int argc, char** argv, int at, uint32_t rows) {
+  return argc > at && argv[at][0]
+             ? argv[at]
+             : std::string(VARN_BENCH_DATA) + "/report_" + std::to_string(rows);
+}
+
+std::string ScratchPath(const std::string& name) {
+  const char* tmp = std::getenv("TMPDIR");
+  return std::string(tmp != nullptr && *tmp ? tmp : "/tmp") + "/" + name;
+}
 
 std::vector<std::string> MemberIndexFiles() {
   std::vector<std::string> files;

@@ -16,6 +16,15 @@
 
 namespace varn::bench {
 
+/// The member count given at argv[at]; a million when not given.
+uint32_t RowsArg(int argc, char** argv, int at);
+/// The data directory given at argv[at]; when not given (or empty), the
+/// bench data directory for `rows` members, the one the report benches
+/// share.
+std::string ReportDataArg(int argc, char** argv, int at, uint32_t rows);
+/// `name` in the directory for scratch files: $TMPDIR, else /tmp.
+std::string ScratchPath(const std::string& name);
+
 /// The member table's index files, in opening order, as the program names them.
 std::vector<std::string> MemberIndexFiles();
 
