@@ -406,7 +406,7 @@ void WorkArea::Flush() {
     dirty_ = false;
     ApplyKeyChanges(changes);
   } catch (const sys::RunError& e) {
-    if (e.kind() == sys::ErrorKind::kAbandoned && !memos) {
+    if (e.kind() == sys::ErrorKind::kAbandoned && !memos && !memos_.empty()) {
       // Given up waiting for the memo lock: nothing is written yet.
       drop_if_abandoned(e);
       if (!hold_until_unlock_) ReleaseIndexLocks();

@@ -755,7 +755,7 @@ class CutShortTest : public StationTest {
            EXPECT_EQ(Entries("AR/CUSTNAME.NTX", "char"), each);
            return n;
          },
-         {"AR/CUSTOMER.DBF", "AR/CUSTOMER.NTX", "AR/CUSTNAME.NTX", "MEMBERS.DBF"}},
+         {"AR/CUSTOMER.DBF", "MEMBERS.DBF"}},
         {"new member",
          [this] {
            keys().AddText("M-2");
