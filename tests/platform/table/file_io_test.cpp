@@ -36,7 +36,9 @@ TEST(FileIoTest, NamesDifferingOnlyInCaseResolveToTheSameFileEverywhere) {
     const std::string engine = ResolvePath(dir / c.spelling, c.ext);
     EXPECT_EQ(engine, dir / c.file);
     EXPECT_EQ(sys::ResolveDosPath(dir / (std::string(c.spelling) + c.ext)), engine);
-    if (std::string(c.file) != "missing.DBF") EXPECT_EQ(ReadFile(engine), c.file);
+    if (std::string(c.file) != "missing.DBF") {
+      EXPECT_EQ(ReadFile(engine), c.file);
+    }
   }
 }
 
