@@ -49,8 +49,7 @@ ui::YesNo AskYN(Session& s, int row, int yes_col, bool start_yes) {
 
 bool CheckReportFileName(Session& s, const std::string& name, bool refuse_letters) {
   term::Console& con = s.con();
-  if (ReportFileNameAllowed(s, name) &&
-      !(refuse_letters && RTRIM(UPPER(name)).ends_with(".LET"))) {
+  if (ReportFileNameAllowed(s, name) && !(refuse_letters && RTRIM(UPPER(name)).ends_with(".LET"))) {
     return true;
   }
   TTONE(s, 2323, 1);
