@@ -392,15 +392,7 @@ void WorkArea::Flush() {
     dirty_ = false;
     ApplyKeyChanges(changes);
   } catch (const sys::RunError&) {
-    dirty_ = false;
-    // Put back as it was, the change needs no repair; otherwise the mark
-    // stays for the next start.
-    if (UndoRecordWrite()) {
-      EndChange();
-    } else if (marks_) {
-      marks_->MarkCorrupt(path());
-    }
-    if (!hold_until_unlock_) ReleaseIndexLocks();
+    GiveBackChange();
     throw;
   } catch (...) {
     if (!hold_until_unlock_) ReleaseIndexLocks();
@@ -411,6 +403,18 @@ void WorkArea::Flush() {
   original_ = record_;
   appended_ = false;
   if (!hold_until_unlock_ && !held_orders_.empty()) ReleaseIndexLocks();
+}
+
+void WorkArea::GiveBackChange() {
+  dirty_ = false;
+  // Put back as it was, the change needs no repair; otherwise the mark
+  // stays for the next start.
+  if (UndoRecordWrite()) {
+    EndChange();
+  } else if (marks_) {
+    marks_->MarkCorrupt(path());
+  }
+  if (!hold_until_unlock_) ReleaseIndexLocks();
 }
 
 bool WorkArea::UndoRecordWrite() {
@@ -448,13 +452,7 @@ void WorkArea::Unappend() {
   if (appended_) {
     // Never written: no index holds it yet, so it only goes, and the files
     // are as they were before the append.
-    dirty_ = false;
-    if (UndoRecordWrite()) {
-      EndChange();
-    } else if (marks_) {
-      marks_->MarkCorrupt(path());
-    }
-    if (!hold_until_unlock_) ReleaseIndexLocks();
+    GiveBackChange();
     return;
   }
   Flush();

@@ -257,6 +257,9 @@ class WorkArea {
   void LoadPhantom();
   void LoadLastVisible();
   void Flush();
+  // Drops the change in hand: the record as it was before it (a new one
+  // taken out again), and the index locks let go unless held to the unlock.
+  void GiveBackChange();
   bool UndoRecordWrite();
   void BeginChange(const char* detail);
   void EndChange();
