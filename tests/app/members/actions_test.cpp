@@ -18,13 +18,17 @@
 #include "app/base/globals.h"
 #include "app/base/settings.h"
 #include "app/billing/invoice.h"
+#include "app/billing/payprint.h"
 #include "app/billing/print_blocks.h"
 #include "app/data/allhere.h"
 #include "app/data/table_layouts.h"
+#include "app/labels/labels.h"
 #include "app/members/member_actions.h"
 #include "app/members/member_tables.h"
 #include "app/members/members.h"
 #include "app/members/payments.h"
+#include "app/records/text_import.h"
+#include "app/reports/statement.h"
 #include "other_program.h"
 #include "platform/sys/date.h"
 #include "platform/sys/write_point.h"
@@ -128,7 +132,7 @@ TEST_F(PaymentTest, PostingMovesBalanceHistoryAndDueDates) {
     table::WorkArea& pay = *s().areas().Area(3);
     ASSERT_EQ(pay.RecCount(), static_cast<uint32_t>(number));
     EXPECT_EQ(pay.GetNumber(pay.FieldIndex("PAYMENT")), number);
-    EXPECT_EQ(TrimRight(pay.GetString(pay.FieldIndex("MEMBER"))), f[0].second);
+    EXPECT_EQ(RTRIM(pay.GetString(pay.FieldIndex("MEMBER"))), f[0].second);
     EXPECT_EQ(pay.GetDate(pay.FieldIndex("DATE")), today);
     EXPECT_DOUBLE_EQ(pay.GetNumber(pay.FieldIndex("AMOUNT")), c.payhist);
     EXPECT_EQ(pay.GetString(pay.FieldIndex("GROUP")), "GRP A   ");
@@ -967,7 +971,7 @@ TEST_F(PaymentTest, PaymentBrowseFollowsTheHighlightedPayment) {
   EXPECT_EQ(s().areas().selected(), 1);
   EXPECT_EQ(member.order(), 2);
   // Down from the member's last payment shows the next member's.
-  EXPECT_EQ(TrimRight(member.GetString(member.FieldIndex("MEMBER"))), "M-121");
+  EXPECT_EQ(RTRIM(member.GetString(member.FieldIndex("MEMBER"))), "M-121");
 }
 
 TEST_F(PaymentTest, StatementPeriodIsKeptAndPrinted) {

@@ -6,6 +6,7 @@
 #include "app/base/settings.h"
 #include "app/members/member_fixture.h"
 #include "app/members/members.h"
+#include "app/records/record_edit.h"
 #include "platform/sys/clock.h"
 #include "platform/sys/date.h"
 #include "platform/term/headless_backend.h"

@@ -11,7 +11,7 @@
 #include "app/base/area_names.h"
 #include "app/base/settings.h"
 #include "app/data/table_layouts.h"
-#include "app/members/table_rows.h"
+#include "app/records/table_rows.h"
 #include "platform/term/keys.h"
 
 namespace varn::app::testing {

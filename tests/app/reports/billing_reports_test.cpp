@@ -310,7 +310,7 @@ class InvoiceBrowseTest : public BillingReportTest {
     return *s().areas().Area(5);
   }
   std::string Field(table::WorkArea& t, const char* name) {
-    return Trim(t.GetString(t.FieldIndex(name)));
+    return ALLTRIM(t.GetString(t.FieldIndex(name)));
   }
   std::vector<std::string> seen_;
 };
