@@ -26,8 +26,6 @@
 // $TMPDIR with a marker line in the middle, then times loading to the first
 // screen, each movement key at the top, the middle and the end, and a search
 // that misses; prints the peak memory of the process.
-#include <time.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -50,6 +48,7 @@
 #include "platform/table/work_area.h"
 #include "platform/term/headless_backend.h"
 #include "platform/term/keys.h"
+#include "process_memory.h"
 #include "report_setup.h"
 
 namespace {
@@ -57,39 +56,11 @@ namespace {
 using Clock = std::chrono::steady_clock;
 namespace key = varn::term::key;
 
-double Seconds(Clock::time_point start) {
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
+using varn::bench::StatusKb;
+using varn::bench::Timer;
 
-double CpuSeconds() {
-  timespec ts;
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-  return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
-}
-
-long StatusKb(const char* field) {
-  FILE* f = std::fopen("/proc/self/status", "r");
-  if (!f) return -1;
-  char line[256];
-  long kb = -1;
-  const size_t n = std::strlen(field);
-  while (std::fgets(line, sizeof line, f)) {
-    if (std::strncmp(line, field, n) == 0) kb = std::atol(line + n);
-  }
-  std::fclose(f);
-  return kb;
-}
-
-struct Timer {
-  Clock::time_point wall = Clock::now();
-  double cpu = CpuSeconds();
-  double Report(const char* what) const {
-    const double wall_s = Seconds(wall);
-    std::printf("%-52s %7.3f s   cpu %7.3f s\n", what, wall_s, CpuSeconds() - cpu);
-    std::fflush(stdout);
-    return wall_s;
-  }
-};
+// The width of the step names in the timings.
+constexpr int kColumn = 52;
 
 const char* const kGroup[8] = {"ALPHA", "BRAVO",   "CHARLIE", "DELTA",
                                "ECHO",  "FOXTROT", "GOLF",    "HOTEL"};
@@ -198,19 +169,16 @@ double PlainPass(varn::app::Session& s, const std::string& table, const std::str
   Timer timer;
   double sum = 0;
   for (t.GoTop(); !t.Eof(); t.Skip(1)) sum += t.GetNumber(amount);
-  const double wall = timer.Report(what);
+  const double wall = timer.Report(what, kColumn);
   if (sum < 0) std::printf("(negative sum)\n");
   areas.CloseAll();
   return wall;
 }
 
 int Reports(int argc, char** argv) {
-  const uint32_t rows = argc > 2 ? static_cast<uint32_t>(std::stoul(argv[2])) : 1000000;
-  const std::string dir = argc > 3 && argv[3][0]
-                              ? argv[3]
-                              : std::string(VARN_BENCH_DATA) + "/report_" + std::to_string(rows);
-  const char* tmp = std::getenv("TMPDIR");
-  const std::string out = std::string(tmp != nullptr && *tmp ? tmp : "/tmp") + "/BILLBENCH.TXT";
+  const uint32_t rows = varn::bench::RowsArg(argc, argv, 2);
+  const std::string dir = varn::bench::ReportDataArg(argc, argv, 3, rows);
+  const std::string out = varn::bench::ScratchPath("BILLBENCH.TXT");
 
   varn::term::HeadlessBackend* keys = nullptr;
   auto session = varn::bench::NewReportSession(&keys);
@@ -230,8 +198,9 @@ int Reports(int argc, char** argv) {
     areas.BuildIndexes({payments ? "PAYMENTS" : "MINVOICE", payments ? "PAYMEMB" : "MINVMEMB"},
                        {payments ? "PAYMENT" : "INVOICE", "MEMBER"});
     areas.CloseAll();
-    timer.Report(payments ? "generated payments and two indexes"
-                          : "generated invoices and two indexes");
+    timer.Report(
+        payments ? "generated payments and two indexes" : "generated invoices and two indexes",
+        kColumn);
   }
   // The period: the last two of the three years.
   s.SetDate("DA_START", s.Today() - 730);
@@ -278,7 +247,7 @@ int Reports(int argc, char** argv) {
     } else {
       varn::app::INVOICES(s);
     }
-    const double wall = timer.Report("  report to a file");
+    const double wall = timer.Report("  report to a file", kColumn);
     std::printf("  ratio to the plain pass: %.2f (target at most 4); file %ju bytes\n",
                 wall / plain, std::uintmax_t(std::filesystem::file_size(out)));
   }
@@ -289,9 +258,7 @@ int Reports(int argc, char** argv) {
 
 int Viewer(int argc, char** argv) {
   const int64_t megabytes = argc > 2 ? std::stoll(argv[2]) : 100;
-  const char* tmp = std::getenv("TMPDIR");
-  const std::string dir = tmp != nullptr && *tmp ? tmp : "/tmp";
-  const std::string file = dir + "/VIEWBENCH.TXT";
+  const std::string file = varn::bench::ScratchPath("VIEWBENCH.TXT");
   {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     const int64_t target = megabytes << 20;

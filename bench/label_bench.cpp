@@ -13,12 +13,8 @@
 // order, each output with its ratio to the plain pass, a copy of the
 // finished letter file to a new file (the floor of writing those bytes),
 // and the peak memory of the process.
-#include <time.h>
-
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -29,49 +25,20 @@
 #include "app/labels/labels.h"
 #include "app/labels/letters.h"
 #include "app/reports/report_kit.h"
-#include "member_generator.h"
+#include "bench_timer.h"
 #include "platform/sys/clock.h"
 #include "platform/term/headless_backend.h"
 #include "platform/term/keys.h"
+#include "process_memory.h"
+#include "report_setup.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 namespace key = varn::term::key;
+using varn::bench::StatusMb;
+using varn::bench::Timer;
 
-double CpuSeconds() {
-  timespec ts;
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-  return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
-}
-
-// A line of /proc/self/status in MB ("VmHWM:", "RssAnon:", "RssFile:").
-long StatusMb(const char* key) {
-  FILE* f = std::fopen("/proc/self/status", "r");
-  if (!f) return -1;
-  char line[256];
-  long kb = -1;
-  const size_t n = std::strlen(key);
-  while (std::fgets(line, sizeof line, f)) {
-    if (std::strncmp(line, key, n) == 0) kb = std::atol(line + n);
-  }
-  std::fclose(f);
-  return kb < 0 ? -1 : kb / 1024;
-}
-
-struct Timer {
-  Clock::time_point wall = Clock::now();
-  double cpu = CpuSeconds();
-  double Report(const char* what) const {
-    const double wall_s = std::chrono::duration<double>(Clock::now() - wall).count();
-    std::printf("%-44s %7.3f s   cpu %7.3f s\n", what, wall_s, CpuSeconds() - cpu);
-    std::fflush(stdout);
-    return wall_s;
-  }
-};
-
-const std::vector<std::string> kIndexFiles = {"MEMBERS",  "MEMBNAME", "MEMB1ST",
-                                              "MEMBPHON", "MEMBZIP",  "MEMBGRP"};
+const std::vector<std::string> kIndexFiles = varn::bench::MemberIndexFiles();
 
 void FileAnswer(varn::term::HeadlessBackend& keys, const std::string& file) {
   keys.AddKeys({'N', key::kCtrlY});
@@ -82,18 +49,12 @@ void FileAnswer(varn::term::HeadlessBackend& keys, const std::string& file) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const uint32_t rows = argc > 1 ? static_cast<uint32_t>(std::stoul(argv[1])) : 1000000;
-  const std::string dir = argc > 2 && argv[2][0]
-                              ? argv[2]
-                              : std::string(VARN_BENCH_DATA) + "/report_" + std::to_string(rows);
-  const char* tmp = std::getenv("TMPDIR");
-  const std::string tmpdir = tmp != nullptr && *tmp ? tmp : "/tmp";
-  const std::string out = tmpdir + "/LABBENCH.TXT";
-  const std::string letters = tmpdir + "/labbench_letters/";
-  std::filesystem::create_directories(dir);
+  const uint32_t rows = varn::bench::RowsArg(argc, argv, 1);
+  const std::string dir = varn::bench::ReportDataArg(argc, argv, 2, rows);
+  const std::string out = varn::bench::ScratchPath("LABBENCH.TXT");
+  const std::string letters = varn::bench::ScratchPath("labbench_letters/");
   std::filesystem::remove_all(letters);
   std::filesystem::create_directories(letters);
-  std::filesystem::current_path(dir);
 
   auto backend = std::make_unique<varn::term::HeadlessBackend>();
   varn::term::HeadlessBackend& keys = *backend;
@@ -105,16 +66,7 @@ int main(int argc, char** argv) {
   s.SetText("D_LETLOC", letters);
   s.SetText("THEUSER", "BENCH");
   varn::table::WorkAreas& areas = s.areas();
-  if (!std::filesystem::exists("MEMBERS.DBF") || !std::filesystem::exists("MEMBGRP.NTX")) {
-    Timer timer;
-    varn::bench::WriteMemberTable("MEMBERS.DBF", rows, s.Today());
-    areas.Select(1);
-    areas.Use("MEMBERS", varn::table::OpenOptions{});
-    areas.BuildIndexes(kIndexFiles, {"MEMBER", "NAME", "FIRSTNAME",
-                                     "RIGHT(space(4)+RTRIM(PHONE1),4)", "ZIP", "GROUP"});
-    areas.CloseAll();
-    timer.Report("generated table and six indexes");
-  }
+  varn::bench::EnterMemberData(s, rows, dir);
 
   areas.Select(1);
   areas.Use("MEMBERS", varn::table::OpenOptions{});

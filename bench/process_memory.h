@@ -28,6 +28,12 @@ inline long StatusKb(const char* field) {
   return kb;
 }
 
+/// The same in MB; -1 when absent.
+inline long StatusMb(const char* field) {
+  const long kb = StatusKb(field);
+  return kb < 0 ? -1 : kb / 1024;
+}
+
 /// The highest private (anonymous) resident memory seen, sampled every 5 ms.
 class PrivatePeak {
  public:

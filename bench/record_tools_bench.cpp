@@ -38,6 +38,7 @@ namespace {
 namespace fs = std::filesystem;
 namespace key = varn::term::key;
 using varn::bench::Timer;
+using varn::bench::ToolSession;
 using varn::table::OpenOptions;
 using varn::table::WorkArea;
 
@@ -52,18 +53,6 @@ const char* const kHalf = "ZIP < \"50000\"";
 std::unique_ptr<varn::app::Session> PlainSession() {
   return std::make_unique<varn::app::Session>(std::make_unique<varn::term::HeadlessBackend>(),
                                               std::make_unique<varn::sys::SystemClock>());
-}
-
-// A headless session on `dir` as its data directory, with `keys` queued.
-std::unique_ptr<varn::app::Session> ToolSession(const std::string& dir,
-                                                const std::vector<int>& keys) {
-  auto backend = std::make_unique<varn::term::HeadlessBackend>();
-  for (int k : keys) backend->AddKey(k);
-  auto s = std::make_unique<varn::app::Session>(std::move(backend),
-                                                std::make_unique<varn::sys::SystemClock>());
-  varn::app::SetDefaultSettings(*s);
-  varn::app::var::D_DBLOC.Set(*s, dir + "/");
-  return s;
 }
 
 // Keys: the typed texts, each followed by its keys.

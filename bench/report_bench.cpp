@@ -55,12 +55,9 @@ void AnswerDialog(varn::term::HeadlessBackend& keys, const std::string& file) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const uint32_t rows = argc > 1 ? static_cast<uint32_t>(std::stoul(argv[1])) : 1000000;
-  const std::string dir = argc > 2 && argv[2][0]
-                              ? argv[2]
-                              : std::string(VARN_BENCH_DATA) + "/report_" + std::to_string(rows);
-  const char* tmp = std::getenv("TMPDIR");
-  const std::string out = std::string(tmp != nullptr && *tmp ? tmp : "/tmp") + "/REPBENCH.TXT";
+  const uint32_t rows = varn::bench::RowsArg(argc, argv, 1);
+  const std::string dir = varn::bench::ReportDataArg(argc, argv, 2, rows);
+  const std::string out = varn::bench::ScratchPath("REPBENCH.TXT");
 
   varn::term::HeadlessBackend* keys = nullptr;
   auto session = varn::bench::NewReportSession(&keys);

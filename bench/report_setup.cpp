@@ -1,8 +1,6 @@
 #include "report_setup.h"
 
-#include <time.h>
-
-#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #include "app/base/globals.h"
@@ -13,18 +11,19 @@
 
 namespace varn::bench {
 
-double CpuSeconds() {
-  timespec ts;
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-  return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+uint32_t RowsArg(int argc, char** argv, int at) {
+  return argc > at ? static_cast<uint32_t>(std::stoul(argv[at])) : 1000000;
 }
 
-double Timer::Report(const char* what) const {
-  const double wall_s =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - wall).count();
-  std::printf("%-44s %7.3f s   cpu %7.3f s\n", what, wall_s, CpuSeconds() - cpu);
-  std::fflush(stdout);
-  return wall_s;
+std::string ReportDataArg(int argc, char** argv, int at, uint32_t rows) {
+  return argc > at && argv[at][0]
+             ? argv[at]
+             : std::string(VARN_BENCH_DATA) + "/report_" + std::to_string(rows);
+}
+
+std::string ScratchPath(const std::string& name) {
+  const char* tmp = std::getenv("TMPDIR");
+  return std::string(tmp != nullptr && *tmp ? tmp : "/tmp") + "/" + name;
 }
 
 std::vector<std::string> MemberIndexFiles() {
@@ -43,6 +42,15 @@ std::unique_ptr<app::Session> NewReportSession(term::HeadlessBackend** keys) {
   app::var::XSTRING.Set(*session, "EXE,COM,BAT,DBF,DBT,OVL,CFG,OBJ,LIB,CLP,PRG,LNK");
   app::var::XPSTRING.Set(*session, "");
   return session;
+}
+
+std::unique_ptr<app::Session> ToolSession(const std::string& dir, const std::vector<int>& keys) {
+  auto backend = std::make_unique<term::HeadlessBackend>();
+  for (int k : keys) backend->AddKey(k);
+  auto s = std::make_unique<app::Session>(std::move(backend), std::make_unique<sys::SystemClock>());
+  app::SetDefaultSettings(*s);
+  app::var::D_DBLOC.Set(*s, dir + "/");
+  return s;
 }
 
 void EnterMemberData(app::Session& s, uint32_t rows, const std::string& dir) {

@@ -1,30 +1,29 @@
-// What the report benches share: the timer, a headless session set up as the
-// report menu leaves it, and the generated member table with the six indexes
-// the program gives it.
+// What the benches that run the program's screens share: the timer, a
+// headless session set up as the report menu leaves it or for a tool of the
+// utilities menu, and the generated member table with the six indexes the
+// program gives it.
 #ifndef VARN_BENCH_REPORT_SETUP_H_
 #define VARN_BENCH_REPORT_SETUP_H_
 
-#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/base/session.h"
+#include "bench_timer.h"
 #include "platform/term/headless_backend.h"
 
 namespace varn::bench {
 
-/// Processor time of the whole process, in seconds.
-double CpuSeconds();
-
-/// Wall clock and processor time from its making to Report().
-struct Timer {
-  std::chrono::steady_clock::time_point wall = std::chrono::steady_clock::now();
-  double cpu = CpuSeconds();
-  /// Prints "what  wall s   cpu s" and returns the wall seconds.
-  double Report(const char* what) const;
-};
+/// The member count given at argv[at]; a million when not given.
+uint32_t RowsArg(int argc, char** argv, int at);
+/// The data directory given at argv[at]; when not given (or empty), the
+/// bench data directory for `rows` members, the one the report benches
+/// share.
+std::string ReportDataArg(int argc, char** argv, int at, uint32_t rows);
+/// `name` in the directory for scratch files: $TMPDIR, else /tmp.
+std::string ScratchPath(const std::string& name);
 
 /// The member table's index files, in opening order, as the program names them.
 std::vector<std::string> MemberIndexFiles();
@@ -32,6 +31,10 @@ std::vector<std::string> MemberIndexFiles();
 /// A headless session with the default settings and colours, XSTRING and
 /// XPSTRING as the report menu sets them; `*keys` is its key script.
 std::unique_ptr<app::Session> NewReportSession(term::HeadlessBackend** keys);
+
+/// A headless session with the default settings on `dir` as its data
+/// directory, with `keys` queued.
+std::unique_ptr<app::Session> ToolSession(const std::string& dir, const std::vector<int>& keys);
 
 /// Makes `dir` (default: the bench data directory for `rows` members) the
 /// current directory and generates MEMBERS.DBF with its six indexes there

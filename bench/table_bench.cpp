@@ -15,68 +15,44 @@
 // writing to the kernel's flusher threads, off this process's clock, while
 // one that writes new files and swaps them in flushes them itself.
 #include <fcntl.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "bench_timer.h"
 #include "member_generator.h"
 #include "platform/expr/expression.h"
 #include "platform/sys/clock.h"
 #include "platform/sys/date.h"
 #include "platform/table/work_areas.h"
+#include "process_memory.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using varn::bench::CpuSeconds;
+using varn::bench::SecondsSince;
+using varn::bench::StatusMb;
 using varn::table::OpenOptions;
 using varn::table::WorkArea;
 using varn::table::WorkAreas;
 
-double Seconds(Clock::time_point start) {
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-// Processor time of this process (user and system). On a machine shared with
-// other jobs the wall clock also counts time spent waiting for a processor,
-// so both are shown.
-double CpuSeconds() {
-  timespec ts;
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-  return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
-}
-
-// One timed step: wall clock and processor time from construction.
+// One timed step, with the target it is held against.
 struct Timer {
   Clock::time_point wall = Clock::now();
   double cpu = CpuSeconds();
   void Report(const char* what, const char* target) const {
-    std::printf("%-46s %7.3f s   cpu %7.3f s   (target %s)\n", what, Seconds(wall),
+    std::printf("%-46s %7.3f s   cpu %7.3f s   (target %s)\n", what, SecondsSince(wall),
                 CpuSeconds() - cpu, target);
     std::fflush(stdout);
   }
 };
-
-// A line of /proc/self/status in MB ("VmHWM", "RssAnon", "RssFile"), -1 if absent.
-long StatusMb(const char* field) {
-  FILE* f = std::fopen("/proc/self/status", "r");
-  if (!f) return -1;
-  char line[256];
-  long kb = -1;
-  const size_t n = std::strlen(field);
-  while (std::fgets(line, sizeof line, f)) {
-    if (std::strncmp(line, field, n) == 0 && line[n] == ':') kb = std::atol(line + n + 1);
-  }
-  std::fclose(f);
-  return kb < 0 ? -1 : kb / 1024;
-}
 
 // fsync() of each file that exists (opened by path, so a file swapped in
 // by a pack is the one flushed).
@@ -110,7 +86,7 @@ int main(int argc, char** argv) {
   if (!std::filesystem::exists(table)) {
     auto start = Clock::now();
     varn::bench::WriteMemberTable(table, rows, clock.Today());
-    std::printf("generated %u rows in %.2f s\n", rows, Seconds(start));
+    std::printf("generated %u rows in %.2f s\n", rows, SecondsSince(start));
   }
   const std::string work = dir + "/work.DBF";
   std::filesystem::copy_file(table, work, std::filesystem::copy_options::overwrite_existing);
@@ -142,7 +118,7 @@ int main(int argc, char** argv) {
     areas.BuildIndexes(files, keys);
     timer.Report("six member indexes (one pass)", "1.4 s");
   }
-  std::printf("peak memory of the builds: %ld MB (target < 100 MB)\n", StatusMb("VmHWM"));
+  std::printf("peak memory of the builds: %ld MB (target < 100 MB)\n", StatusMb("VmHWM:"));
 
   // Per-record costs: reading records against evaluating the phone key.
   {
@@ -150,14 +126,14 @@ int main(int argc, char** argv) {
     auto start = Clock::now();
     uint64_t sum = 0;
     for (t.Goto(1); !t.Eof(); t.Skip()) sum += t.Raw(0)[1];
-    double read = Seconds(start);
+    double read = SecondsSince(start);
     start = Clock::now();
     areas.BuildIndexes({dir + "/scratch"}, {"MEMBER"});
-    double build_field = Seconds(start);
+    double build_field = SecondsSince(start);
     t.Goto(1);
     start = Clock::now();
     for (uint32_t n = 0; n < 200000; ++n) sum += expression.Evaluate().text()[0];
-    double eval = Seconds(start) / 200000;
+    double eval = SecondsSince(start) / 200000;
     std::printf("record read (skip in record order)     %7.1f ns/record\n", read * 1e9 / rows);
     std::printf("phone key evaluation                   %7.1f ns/record\n", eval * 1e9);
     std::printf("MEMBER index build (field key)         %7.1f ns/record  (checksum %llu)\n",
@@ -262,6 +238,6 @@ int main(int argc, char** argv) {
   // Most of the resident size is the table's own file pages, mapped shared
   // for reading records (page cache, not memory of this process alone).
   std::printf("at the end: peak %ld MB, now %ld MB private + %ld MB mapped file pages\n",
-              StatusMb("VmHWM"), StatusMb("RssAnon"), StatusMb("RssFile"));
+              StatusMb("VmHWM:"), StatusMb("RssAnon:"), StatusMb("RssFile:"));
   return 0;
 }

@@ -8,9 +8,6 @@
 // indexes open. MODIFY widening NAME by ten (copy, count check, six indexes,
 // swap) against the engine's bulk copy of the table plus a six-index build.
 // The tools run on a headless console with their keys queued.
-#include <time.h>
-
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -26,31 +23,20 @@
 #include "platform/table/transfer.h"
 #include "platform/term/headless_backend.h"
 #include "platform/term/keys.h"
+#include "report_setup.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 namespace key = varn::term::key;
-using Clock = std::chrono::steady_clock;
 using varn::table::OpenOptions;
 using varn::table::WorkArea;
 
-double CpuSeconds() {
-  timespec ts;
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-  return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
-}
+using varn::bench::Timer;
+using varn::bench::ToolSession;
 
-struct Timer {
-  Clock::time_point wall = Clock::now();
-  double cpu = CpuSeconds();
-  double Report(const char* what) const {
-    const double s = std::chrono::duration<double>(Clock::now() - wall).count();
-    std::printf("%-58s %7.3f s   cpu %7.3f s\n", what, s, CpuSeconds() - cpu);
-    std::fflush(stdout);
-    return s;
-  }
-};
+// The width of the step names in the timings.
+constexpr int kColumn = 58;
 
 const std::vector<std::string> kKeys = {
     "MEMBER", "NAME", "FIRSTNAME", "RIGHT(space(4)+RTRIM(PHONE1),4)", "ZIP", "GROUP"};
@@ -79,18 +65,6 @@ void Prepare(const std::string& dir, const std::string& table, bool marked) {
     }
     t.Commit();
   }
-}
-
-// A headless session on `dir` as its data directory, with `keys` queued.
-std::unique_ptr<varn::app::Session> ToolSession(const std::string& dir,
-                                                const std::vector<int>& keys) {
-  auto backend = std::make_unique<varn::term::HeadlessBackend>();
-  for (int k : keys) backend->AddKey(k);
-  auto s = std::make_unique<varn::app::Session>(std::move(backend),
-                                                std::make_unique<varn::sys::SystemClock>());
-  varn::app::SetDefaultSettings(*s);
-  varn::app::var::D_DBLOC.Set(*s, dir + "/");
-  return s;
 }
 
 std::vector<int> Typed(const std::string& text, std::vector<int> then) {
@@ -131,14 +105,15 @@ int main(int argc, char** argv) {
     s.areas().OpenIndexes(files);
     Timer t;
     s.areas().Current().Pack();
-    engine = t.Report("engine: pack with 10% deleted, six indexes open and rebuilt");
+    engine = t.Report("engine: pack with 10% deleted, six indexes open and rebuilt", kColumn);
   }
   Prepare(tool, table, true);
   {
     auto s = ToolSession(tool, Typed("MEMBERS", {key::kEnter, 'Y'}));
     Timer t;
     varn::app::FPACK(*s, false);
-    const double mine = t.Report("tool: PACK DATABASE of MEMBERS (new files, swap, six indexes)");
+    const double mine =
+        t.Report("tool: PACK DATABASE of MEMBERS (new files, swap, six indexes)", kColumn);
     std::printf("  records after: engine %u, tool %u; tool/engine %.2f (target within 2x)\n",
                 Count(base + "/MEMBERS.DBF"), Count(tool + "/MEMBERS.DBF"), mine / engine);
   }
@@ -158,7 +133,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> files;
     for (const std::string& f : kFiles) files.push_back(base + "/C" + f);
     s.areas().BuildIndexes(files, kKeys);
-    engine = t.Report("engine: CopyToTable plus its six-index build");
+    engine = t.Report("engine: CopyToTable plus its six-index build", kColumn);
   }
   Prepare(tool, table, false);
   {
@@ -166,7 +141,8 @@ int main(int argc, char** argv) {
                                                  key::kEnter, '4', '0', key::kEnter, key::kCtrlW}));
     Timer t;
     varn::app::FMODYDB(*s);
-    const double mine = t.Report("tool: MODIFY widening NAME (copy, check, six indexes, swap)");
+    const double mine =
+        t.Report("tool: MODIFY widening NAME (copy, check, six indexes, swap)", kColumn);
     std::printf("  records after: %u; tool/engine %.2f (target within 2x)\n",
                 Count(tool + "/MEMBERS.DBF"), mine / engine);
   }

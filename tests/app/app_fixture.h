@@ -9,11 +9,15 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "app/base/session.h"
 #include "platform/sys/date.h"
+#include "platform/term/cp437.h"
 #include "platform/term/headless_backend.h"
 
 namespace varn::app::testing {
@@ -56,6 +60,21 @@ class AppTest : public ::testing::Test {
   std::string Screen() { return term::DumpScreen(session_->con().screen()); }
   std::string Path(const std::string& name) const { return dir_ + "/" + name; }
   const std::string& dir() const { return dir_; }
+  /// `n` screen columns from (row, col), as UTF-8.
+  std::string Cells(int row, int col, int n) {
+    return term::Cp437ToUtf8(s().con().screen().RowText(row).substr(col, n));
+  }
+  /// Runs `f` when the key script reaches the spare key code `k`.
+  void OnKey(int k, std::function<void()> f) {
+    s().con().keyboard().Bind(k, [f](const term::WaitContext&) { f(); });
+  }
+  /// The whole of file `name` in the scratch directory; empty when missing.
+  std::string Slurp(const std::string& name) {
+    std::ifstream in(Path(name), std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  }
 
   std::string dir_;
   std::filesystem::path old_cwd_;

@@ -4,7 +4,6 @@
 #include <cctype>
 
 #include "app/base/globals.h"
-#include "app/members/members.h"
 #include "platform/sys/byte_file.h"
 #include "platform/sys/date.h"
 #include "platform/sys/files.h"
@@ -52,6 +51,11 @@ std::string ALLTRIM(std::string_view text) {
   if (first == std::string_view::npos) return {};
   size_t last = text.find_last_not_of(' ');
   return std::string(text.substr(first, last - first + 1));
+}
+
+std::string RTRIM(std::string_view text) {
+  const size_t last = text.find_last_not_of(' ');
+  return last == std::string_view::npos ? std::string() : std::string(text.substr(0, last + 1));
 }
 
 void TTONE(Session& s, double hz, double ticks) { s.con().Tone(hz, ticks); }
@@ -113,32 +117,6 @@ int MENU_KEY(Session& s) {
 bool ISDATA(int key) { return key >= 32 && key <= 248 && key != ';'; }
 
 bool KILL_FRM(Session& s) { return s.con().Inkey() != term::key::kEsc; }
-
-int DBCHOSE(Session& s, int mode, int /*column*/) {
-  int k = s.con().last_key();
-  var::KEYSTROKE.Set(s, k);
-  term::Keyboard& kb = s.con().keyboard();
-  if (mode < ui::kBrowseKey) {
-    kb.Unbind(term::key::kUp);
-    kb.Unbind(term::key::kDown);
-    STATLINE2(s);
-    return ui::kBrowseContinue;
-  }
-  if (mode != ui::kBrowseKey) return ui::kBrowseContinue;
-  if (k <= term::key::kF5 && k >= term::key::kF9) {
-    FINDER(s, 3);  // F5 (-4) searches by the first order
-    STATLINE2(s);
-    return ui::kBrowseReread;
-  }
-  table::WorkArea* t = s.areas().Area();
-  if (ISDATA(k) && t != nullptr && t->RecCount() > 0 && !t->Eof()) {
-    FINDERX(s);
-    STATLINE2(s);
-    return ui::kBrowseReread;
-  }
-  if (k == term::key::kEsc || k == term::key::kEnter) return ui::kBrowseClose;
-  return ui::kBrowseContinue;
-}
 
 int64_t FILESZ(std::string_view file) { return sys::FileSize(file); }
 

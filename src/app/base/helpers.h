@@ -20,6 +20,8 @@ void PCENTER1(Session& s, std::string_view text, int offset, int page_width);
 /// Pads with blanks or cuts to exactly `length`.
 std::string PAD(std::string_view text, int length);
 std::string ALLTRIM(std::string_view text);
+/// The text without its trailing blanks.
+std::string RTRIM(std::string_view text);
 std::string UPPER(std::string_view text);
 /// One tone: Hz and ticks of 1/18.2 s.
 void TTONE(Session& s, double hz, double ticks);
@@ -38,8 +40,6 @@ int MENU_KEY(Session& s);
 bool ISDATA(int key);
 /// Takes one key without waiting; false when it is Esc.
 bool KILL_FRM(Session& s);
-/// Generic browse key procedure (protocol: 0 close, 1 continue, 2 re-read).
-int DBCHOSE(Session& s, int mode, int column);
 int64_t FILESZ(std::string_view file);
 int32_t FIL_DATE(std::string_view file);
 /// Reads the variable THEDB.

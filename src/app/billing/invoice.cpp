@@ -14,8 +14,7 @@
 #include "app/billing/print_blocks.h"
 #include "app/data/open.h"
 #include "app/data/record_fields.h"
-#include "app/members/append_lock.h"
-#include "app/members/member_actions.h"
+#include "app/records/append_lock.h"
 #include "platform/expr/picture.h"
 #include "platform/sys/date.h"
 #include "platform/sys/files.h"
@@ -140,9 +139,9 @@ void PrintInvoice(Session& s, int64_t number, double amount, const std::string& 
     job.Centred(1, UPPER(title));
     job.At(0, 60, title + " #: " + std::to_string(number));
     const bool addr2 = PrintLetterhead(s, job, 3);
-    job.Centred(1, Trim(var::D_TELE(s)));
+    job.Centred(1, ALLTRIM(var::D_TELE(s)));
     job.At(addr2 ? 2 : 3, 1, Rule());
-    job.At(2, 12, "Bill To:  (" + Trim(m.member) + ")");
+    job.At(2, 12, "Bill To:  (" + ALLTRIM(m.member) + ")");
     PrintMemberBlock(job, m, 2, 3);
     job.At(3, 1, Rule());
     job.At(3, 6,
@@ -152,7 +151,7 @@ void PrintInvoice(Session& s, int64_t number, double amount, const std::string& 
            std::string("----------   ------------------------------   --------") +
                (use_balance ? "   ----------" : ""));
     job.At(1, 6, Amount(amount));
-    job.At(0, 19, Fit(desc, 30));
+    job.At(0, 19, PAD(desc, 30));
     job.At(0, 52, sys::ToMdy(m.nextdate));
     if (use_balance) job.At(0, 63, Amount(m.balance));
     job.At(4, 45, "Amount Remitted: ______________");
@@ -190,14 +189,14 @@ void INVOICE(Session& s, bool reprint) {
   s.UseColour("WHITE");
   con.Say(4, 23, sys::ToMdy(m.lastdate));
   con.Say(5, 23, sys::ToMdy(m.nextdate));
-  con.Say(6, 23, Trim(expr::Transform(expr::Value::Number(m.dues, 2), "")));
+  con.Say(6, 23, ALLTRIM(expr::Transform(expr::Value::Number(m.dues, 2), "")));
   con.Say(7, 23, std::to_string(m.pmethod));
-  con.Say(8, 23, (Trim(m.group) + "/" + Trim(m.type) + "/" + Trim(m.cls)).substr(0, 26));
+  con.Say(8, 23, (ALLTRIM(m.group) + "/" + ALLTRIM(m.type) + "/" + ALLTRIM(m.cls)).substr(0, 26));
   s.UseColour("CYAN");
   con.Say(3, 40, m.name.substr(0, 34));
   con.Say(4, 40,
-          Trim(m.firstname).empty() ? std::string(30, '\xC4')
-                                    : ("(" + Trim(m.firstname) + ")").substr(0, 34));
+          ALLTRIM(m.firstname).empty() ? std::string(30, '\xC4')
+                                       : ("(" + ALLTRIM(m.firstname) + ")").substr(0, 34));
   con.Say(5, 40, m.address1);
   con.Say(6, 40, m.address2);
   con.Say(7, 40, CityLine(m, 34));
@@ -216,7 +215,7 @@ void INVOICE(Session& s, bool reprint) {
     return amount.number() != 0;
   });
   form.Get(13, 32, ui::BindValue("XDESC", &desc), "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXX").Valid([&desc] {
-    return !Trim(desc.text()).empty();
+    return !ALLTRIM(desc.text()).empty();
   });
   const int key = form.Read();
   s.UseColour("WHITE");

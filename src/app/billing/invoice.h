@@ -26,6 +26,10 @@ void PrintInvoice(Session& s, int64_t number, double amount, const std::string& 
 int64_t StoreInvoice(Session& s, double amount, const std::string& desc,
                      double wait_seconds = kCounterWaitSeconds);
 
+/// Alt-B/Alt-I: enters and prints an invoice for the current member (the
+/// tables FOPENDB opened); `reprint` prints the current invoice record again.
+void INVOICE(Session& s, bool reprint = false);
+
 }  // namespace varn::app
 
 #endif  // VARN_APP_BILLING_INVOICE_H_

@@ -1,4 +1,6 @@
 // The payment receipt.
+#include "app/billing/payprint.h"
+
 #include <string>
 
 #include "app/base/area_names.h"
@@ -6,7 +8,6 @@
 #include "app/base/helpers.h"
 #include "app/billing/print_blocks.h"
 #include "app/data/record_fields.h"
-#include "app/members/member_actions.h"
 #include "platform/sys/date.h"
 
 namespace varn::app {
@@ -19,7 +20,7 @@ void PAYPRINT(Session& s) {
   const PaymentFields pf(*pay);
   const long number = static_cast<long>(pf.payment(*pay));
   const double amount = pf.amount(*pay);
-  const std::string check = Fit(pf.check(*pay), 30);
+  const std::string check = PAD(pf.check(*pay), 30);
   const int32_t date = pf.date(*pay);
 
   const std::string title = var::D_PTITLE(s);
@@ -32,9 +33,9 @@ void PAYPRINT(Session& s) {
     job.Centred(1, UPPER(title) + " RECEIPT");
     const bool addr2 = PrintLetterhead(s, job, 6);
     job.At(1, 1, "Receipt #: " + std::to_string(number));
-    job.Centred(0, Trim(var::D_TELE(s)));
+    job.Centred(0, ALLTRIM(var::D_TELE(s)));
     job.At(addr2 ? 4 : 5, 1, Rule());
-    job.At(3, 1, title + " Received From:  (" + Trim(m.member) + ")");
+    job.At(3, 1, title + " Received From:  (" + ALLTRIM(m.member) + ")");
     PrintMemberBlock(job, m, 3, 4);
     job.At(2, 1, Rule());
     job.At(5, 6,

@@ -51,15 +51,6 @@ MemberInfo CurrentMember(Session& s) {
   return a == nullptr ? MemberInfo{} : ReadMember(*a);
 }
 
-std::string Trim(std::string_view text) { return ALLTRIM(text); }
-
-std::string TrimRight(std::string_view text) {
-  const size_t e = text.find_last_not_of(' ');
-  return e == std::string_view::npos ? std::string() : std::string(text.substr(0, e + 1));
-}
-
-std::string Fit(std::string_view text, int width) { return PAD(text, width); }
-
 std::string Amount(double value) {
   return expr::Transform(expr::Value::Number(value, 2), "9999999.99");
 }
@@ -71,20 +62,20 @@ std::string Rule() {
 }
 
 std::string CityLine(const MemberInfo& m, int width, StateText state) {
-  std::string line = Trim(m.city);
+  std::string line = ALLTRIM(m.city);
   const bool comma = !(Blank(m.state) && Blank(m.zip));
   if (comma) line += ", ";
   if (state == StateText::kAsStored) {
     line += m.state;
   } else if (comma) {
-    line += Trim(m.state);
+    line += ALLTRIM(m.state);
   }
   line += " " + m.zip;
   return line.substr(0, static_cast<size_t>(width));
 }
 
 std::string BigLabelCityLine(const MemberInfo& m) {
-  return Trim(m.city) + ", " + Trim(m.state) + " " + Trim(m.zip);
+  return ALLTRIM(m.city) + ", " + ALLTRIM(m.state) + " " + ALLTRIM(m.zip);
 }
 
 PrintJob::PrintJob(Session& s, std::string_view port_setting) : s_(s) {
@@ -119,13 +110,13 @@ void PrintJob::Eject() { s_.out().printer().Eject(); }
 int PrintJob::row() const { return s_.out().printer().row(); }
 
 bool PrintLetterhead(Session& s, PrintJob& job, int down, std::string_view city_row_right) {
-  job.Centred(down, Trim(var::D_NAME(s)));
+  job.Centred(down, ALLTRIM(var::D_NAME(s)));
   job.At(0, 65, "Date: " + sys::ToMdy(s.Today()));
-  job.Centred(1, Trim(var::D_ADDR1(s)));
+  job.Centred(1, ALLTRIM(var::D_ADDR1(s)));
   job.At(0, 65, "Time: " + s.clock().TimeText());
   const bool addr2 = !Blank(var::D_ADDR2(s));
-  if (addr2) job.Centred(1, Trim(var::D_ADDR2(s)));
-  job.Centred(1, Trim(var::D_CITY(s)));
+  if (addr2) job.Centred(1, ALLTRIM(var::D_ADDR2(s)));
+  job.Centred(1, ALLTRIM(var::D_CITY(s)));
   if (!city_row_right.empty()) job.At(0, 65, city_row_right);
   return addr2;
 }

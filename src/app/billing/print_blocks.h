@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/base/helpers.h"
 #include "app/base/session.h"
 #include "platform/table/work_area.h"
 
@@ -44,11 +45,6 @@ std::string CityLine(const MemberInfo& m, int width, StateText state = StateText
 /// trimmed ZIP; the comma is always there.
 std::string BigLabelCityLine(const MemberInfo& m);
 
-/// Trims blanks on both sides / on the right.
-std::string Trim(std::string_view text);
-std::string TrimRight(std::string_view text);
-/// Blank-padded or cut to exactly `width`.
-std::string Fit(std::string_view text, int width);
 /// An amount through the picture "9999999.99".
 std::string Amount(double value);
 /// "- " repeated 39 times: the rule across a printed page.

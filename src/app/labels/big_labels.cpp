@@ -11,8 +11,8 @@
 #include "app/base/settings.h"
 #include "app/billing/print_blocks.h"
 #include "app/labels/labels.h"
-#include "app/members/members.h"
-#include "app/members/table_rows.h"
+#include "app/records/finder.h"
+#include "app/records/table_rows.h"
 #include "app/reports/report_kit.h"
 #include "app/reports/report_screen.h"
 #include "platform/sys/error.h"
@@ -162,12 +162,12 @@ struct Addressee {
 
 Addressee MemberAddressee(const MemberInfo& m) {
   Addressee a;
-  a.name = Trim(m.name);
-  a.firstname = Trim(m.firstname);
-  a.address1 = Trim(m.address1);
+  a.name = ALLTRIM(m.name);
+  a.firstname = ALLTRIM(m.firstname);
+  a.address1 = ALLTRIM(m.address1);
   const std::string city = BigLabelCityLine(m);
-  const bool addr2 = !Trim(m.address2).empty();
-  a.second = addr2 ? Trim(m.address2) : city;
+  const bool addr2 = !ALLTRIM(m.address2).empty();
+  a.second = addr2 ? ALLTRIM(m.address2) : city;
   a.third = addr2 ? city : "";
   return a;
 }
@@ -180,9 +180,9 @@ void PrintBigLabel(Session& s, const Addressee& a) {
   for (int i = 0; i < l.lines;) {
     ++i;
     if (l.flag && i == l.cos) {
-      const std::string addr2 = Trim(var::D_ADDR2(s)), city = Trim(var::D_CITY(s));
-      centred(Trim(var::D_NAME(s)));
-      centred(Trim(var::D_ADDR1(s)));
+      const std::string addr2 = ALLTRIM(var::D_ADDR2(s)), city = ALLTRIM(var::D_CITY(s));
+      centred(ALLTRIM(var::D_NAME(s)));
+      centred(ALLTRIM(var::D_ADDR1(s)));
       centred(addr2.empty() ? city : addr2);
       centred(addr2.empty() ? "" : city);
       i += 3;

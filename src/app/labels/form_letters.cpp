@@ -14,8 +14,7 @@
 #include "app/billing/print_blocks.h"
 #include "app/labels/letter_merge.h"
 #include "app/labels/letters.h"
-#include "app/members/member_actions.h"
-#include "app/members/members.h"
+#include "app/records/text_import.h"
 #include "app/reports/report_kit.h"
 #include "app/reports/report_screen.h"
 #include "platform/sys/byte_file.h"
@@ -42,13 +41,13 @@ constexpr double kFrameSeconds = 0.05;  // the terminal hears at most this often
 
 std::string Cp(std::string_view utf8) { return term::Utf8ToCp437(utf8); }
 
-std::string LetterDir(Session& s) { return TrimRight(var::D_LETLOC(s)); }
+std::string LetterDir(Session& s) { return RTRIM(var::D_LETLOC(s)); }
 
 // The letterhead lines the template and the sample share.
 void AddFrom(Session& s, std::vector<std::string>* lines) {
   lines->push_back("From: " + var::D_NAME(s));
   lines->push_back("      " + var::D_ADDR1(s));
-  if (!Trim(var::D_ADDR2(s)).empty()) lines->push_back("      " + var::D_ADDR2(s));
+  if (!ALLTRIM(var::D_ADDR2(s)).empty()) lines->push_back("      " + var::D_ADDR2(s));
   lines->push_back("      " + var::D_CITY(s));
   lines->push_back("");
   lines->push_back("      " + var::D_TELE(s));
@@ -97,7 +96,7 @@ std::string SampleText(Session& s) {
                      "Oh, and by the way, your dues of $<DUES> will be greatly appreciated!", "",
                      "Notice, the Great Campout Committee will assemble in the club house at", "",
                      "noon, Saturday the 15th!", "", "", "", "Sincerely,", "", "",
-                     Trim(var::THEUSER(s)), "Membership Chairman"});
+                     ALLTRIM(var::THEUSER(s)), "Membership Chairman"});
   return Joined(l);
 }
 
@@ -135,12 +134,12 @@ std::optional<std::string> AskLetterName(Session& s, std::string_view prompt,
   expr::Value value = expr::Value::Character(PAD(start, 8).substr(0, 8));
   ui::Form form(con);
   form.Get(13, 3 + static_cast<int>(prompt.size()), ui::BindValue("XLETTER", &value), "@!")
-      .Valid([&] { return accept(Trim(UPPER(value.text()))); });
+      .Valid([&] { return accept(ALLTRIM(UPPER(value.text()))); });
   const int k = form.Read();
   s.UseColour("BLUE");
   con.ClearRect(term::Rect{13, 1, 13, 78});
   if (k == key::kEsc) return std::nullopt;
-  return Trim(UPPER(value.text()));
+  return ALLTRIM(UPPER(value.text()));
 }
 
 // The letter list of D_LETLOC; the chosen letter's name, nullopt on Esc.
@@ -200,7 +199,7 @@ std::optional<std::string> PickLetter(Session& s, const std::string& typed) {
   if (choice == 0) return std::nullopt;
   std::string name = UPPER(entries[static_cast<size_t>(choice - 1)].second);
   if (name.size() >= 4 && name.ends_with(".LET")) name.resize(name.size() - 4);
-  return Trim(name);
+  return ALLTRIM(name);
 }
 
 // The letter to edit or print: the name asked for at (13,3), the list when

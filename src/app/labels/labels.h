@@ -28,6 +28,9 @@ void PCENTER2A(Session& s, std::string_view text, int rows, int width, int colum
 /// The big-label browse's key handler: 0 ends, 1 goes on, 2 redraws.
 int LABFUNCT(Session& s, int mode, int column);
 
+/// Prints an address label for the current member (work area 1).
+void LABPRINT(Session& s);
+
 }  // namespace varn::app
 
 #endif  // VARN_APP_LABELS_LABELS_H_

@@ -8,7 +8,7 @@
 #include "app/base/globals.h"
 #include "app/data/record_fields.h"
 #include "app/members/members.h"
-#include "app/members/screen_bits.h"
+#include "app/records/screen_bits.h"
 #include "platform/sys/date.h"
 
 namespace varn::app {

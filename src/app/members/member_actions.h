@@ -1,5 +1,6 @@
 // What the member screen does for the highlighted member besides editing:
-// notes, payments, receipts, labels, statements and invoices. Each works on
+// notes, payments, receipts and statements (the printouts themselves are
+// declared beside their code: billing/, labels/, reports/). Each works on
 // the current member (work area 1) with the tables FOPENDB opened, and
 // leaves the member table selected.
 #ifndef VARN_APP_MEMBERS_MEMBER_ACTIONS_H_
@@ -11,25 +12,14 @@ namespace varn::app {
 
 /// F3: the member's notes in the text editor (F2 in it imports a file).
 void MemberNotes(Session& s);
-/// Bound to F2 inside editors: queues a text file's contents as keystrokes.
-void FIMPORT(Session& s);
 /// Ctrl-F1: payment entry and posting for the current member.
 void PaymentEntry(Session& s);
 /// F4: the member's payments in a browse.
 void PaymentBrowse(Session& s);
 /// Alt-P: the receipt of the member's last payment.
 void LastReceipt(Session& s);
-/// Prints the receipt of the payments table's current record.
-void PAYPRINT(Session& s);
-/// Prints an address label for the current member.
-void LABPRINT(Session& s);
 /// Alt-S: asks the period and prints the member's statement.
 void MemberStatement(Session& s);
-/// Prints the statement of the current member for DA_START..DA_END.
-void STATEPRN(Session& s);
-/// Alt-B/Alt-I: enters and prints an invoice for the current member;
-/// `reprint` prints the current invoice record again.
-void INVOICE(Session& s, bool reprint = false);
 
 }  // namespace varn::app
 

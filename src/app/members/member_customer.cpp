@@ -5,13 +5,14 @@
 
 #include "app/base/area_names.h"
 #include "app/base/globals.h"
+#include "app/base/helpers.h"
 #include "app/base/message_row.h"
 #include "app/data/open.h"
 #include "app/data/record_fields.h"
-#include "app/members/append_lock.h"
 #include "app/members/members.h"
-#include "app/members/screen_bits.h"
-#include "app/members/table_rows.h"
+#include "app/records/append_lock.h"
+#include "app/records/screen_bits.h"
+#include "app/records/table_rows.h"
 #include "platform/sys/files.h"
 #include "platform/sys/path.h"
 #include "platform/table/repair_marks.h"
@@ -45,7 +46,7 @@ double CustomerNumber(const table::WorkArea& t) {
 double NumberFromCounter(Session& s) {
   s.areas().Select(WorkAreaNo::kCounter);
   double number = 0;
-  const std::string name = ms::Trim(var::D_CUSLOC(s)) + "VARNCUST.CFG";
+  const std::string name = ALLTRIM(var::D_CUSLOC(s)) + "VARNCUST.CFG";
   if (sys::FileExists(sys::ResolveDosPath(name)) && USE_NET(s, name, false, 5)) {
     table::WorkArea& counter = s.areas().Current();
     counter.GoTop();
@@ -119,7 +120,7 @@ void CopyMemberToCustomer(Session& s) {
     return;
   }
   const MemberFields mf(*member);
-  const std::string member_no = ms::Trim(mf.member(*member));
+  const std::string member_no = ALLTRIM(mf.member(*member));
   // The record is appended and held, and its fields go with its first
   // write, so no station ever sees it blank.
   double number = 0;

@@ -7,13 +7,15 @@
 
 #include "app/base/area_names.h"
 #include "app/base/globals.h"
+#include "app/base/helpers.h"
 #include "app/base/message_row.h"
 #include "app/base/settings.h"
 #include "app/data/open.h"
-#include "app/members/append_lock.h"
 #include "app/members/members.h"
-#include "app/members/screen_bits.h"
-#include "app/members/table_rows.h"
+#include "app/records/append_lock.h"
+#include "app/records/record_edit.h"
+#include "app/records/screen_bits.h"
+#include "app/records/table_rows.h"
 #include "platform/sys/files.h"
 #include "platform/sys/path.h"
 #include "platform/term/keys.h"
@@ -27,7 +29,6 @@ namespace ms = member_screen;
 namespace {
 
 constexpr int kMemberNumberWidth = 12;
-constexpr int kMaxEditFields = 42;
 
 // The screen both the add and the edit run on.
 void DrawEditScreen(Session& s, const char* title) {
@@ -59,7 +60,7 @@ std::string ProposedNumber(Session& s) {
   const std::string last = var::D_MEMBER(s);
   const long long n = LeadingNumber(last);
   const std::string proposal = n > 0 ? std::to_string(n + 1) : last;
-  return ms::Fit(proposal, kMemberNumberWidth);
+  return PAD(proposal, kMemberNumberWidth);
 }
 
 void FailureMessage(Session& s, const std::string& text) {
@@ -88,7 +89,7 @@ bool AskAndAppend(Session& s, std::string* number) {
     const int ended = form.Read();
     con.Say(13, 5, std::string(70, ' '));
     if (ended == term::key::kEsc) return false;
-    *number = ms::Fit(value.text(), kMemberNumberWidth);
+    *number = PAD(value.text(), kMemberNumberWidth);
     // The number was free when typed; another station may have added it
     // since, so it is tested again under the lock that the append holds.
     LockedAppend result;
@@ -106,114 +107,11 @@ bool AskAndAppend(Session& s, std::string* number) {
       return false;
     }
     FailureMessage(
-        s, "Sorry, Member Number " + ms::Trim(*number) + " was just added at another station!");
+        s, "Sorry, Member Number " + ALLTRIM(*number) + " was just added at another station!");
   }
 }
 
 }  // namespace
-
-std::string GET_PIC1(Session& s, std::string_view field_name) {
-  table::WorkArea* t = s.areas().Area();
-  if (t == nullptr) return std::string();
-  const int f = t->FieldIndex(ms::Trim(field_name));
-  if (f < 0) return std::string();
-  const table::FieldInfo& info = t->fields()[f];
-  if (info.type == 'C') {
-    if (info.len >= 21) return "@S20";
-    std::string upper = ms::Trim(field_name);
-    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    if (std::string("GL_ENTRY,CREDIT,DEBIT").find(upper) != std::string::npos) {
-      return "XXXXX-XXXXXX";
-    }
-    return "@KS" + std::to_string(info.len);
-  }
-  if (info.type == 'N' || info.type == 'F') {
-    if (info.dec == 0) return std::string(info.len, '9');
-    return std::string(info.len - info.dec - 1, '9') + "." + std::string(info.dec, '9');
-  }
-  return std::string();
-}
-
-namespace {
-
-// The editor's form: one entry per field of `t` (memo fields left out)
-// over `buffers`, two columns of labels; the key that ended it.
-int EditFields(Session& s, table::WorkArea& t, std::vector<expr::Value>& buffers) {
-  term::Console& con = s.con();
-  const auto& fields = t.fields();
-  // Values are bound by address: the vector must not grow after binding.
-  ui::Form form(con);
-  for (int i = 0; i < static_cast<int>(buffers.size()); ++i) {
-    const table::FieldInfo& f = fields[i];
-    if (f.type == 'M') continue;
-    const bool left = i < 21;
-    const int row = left ? i + 2 : i - 19;
-    const int col = left ? 5 : 45;
-    con.Say(row, col, ms::Fit(f.name + ": ", 12));
-    form.Get(row, col + 13, ui::BindValue(f.name, &buffers[i]), GET_PIC1(s, f.name));
-  }
-  return form.Read();
-}
-
-// A field's value in a record never written: blanks, 0, the empty date.
-expr::Value BlankValue(const table::FieldInfo& f) {
-  switch (f.type) {
-    case 'N':
-    case 'F':
-      return expr::Value::Number(0, f.len, f.dec);
-    case 'D':
-      return expr::Value::Date(0);
-    case 'L':
-      return expr::Value::Logical(false);
-    case 'M':
-      return expr::Value::Memo("");
-    default:
-      return expr::Value::Character(std::string(static_cast<size_t>(f.len), ' '));
-  }
-}
-
-}  // namespace
-
-void FEMPEDIT(Session& s) {
-  VARN_PROC(s, "FEMPEDIT");
-  table::WorkArea& t = s.areas().Current();
-  const auto& fields = t.fields();
-  const int count = std::min(static_cast<int>(fields.size()), kMaxEditFields);
-  std::vector<expr::Value> buffers(count);
-  for (int i = 0; i < count; ++i) {
-    if (fields[i].type != 'M') buffers[i] = FieldValue(t, i);
-  }
-  if (EditFields(s, t, buffers) == term::key::kEsc || t.Eof()) return;
-  if (!LockCurrentRecord(s)) return;
-  for (int i = 0; i < count; ++i) {
-    if (fields[i].type != 'M') PutFieldValue(t, i, buffers[i]);
-  }
-  t.Unlock();
-}
-
-bool FEMPNEW(Session& s, const std::vector<std::pair<std::string, expr::Value>>& preset) {
-  VARN_PROC(s, "FEMPEDIT");
-  table::WorkArea& t = s.areas().Current();
-  const auto& fields = t.fields();
-  const int count = std::min(static_cast<int>(fields.size()), kMaxEditFields);
-  std::vector<expr::Value> buffers(count);
-  for (int i = 0; i < count; ++i) buffers[i] = BlankValue(fields[i]);
-  for (const auto& [name, value] : preset) {
-    const int f = t.FieldIndex(name);
-    if (f >= 0 && f < count) buffers[f] = value;
-  }
-  if (EditFields(s, t, buffers) == term::key::kEsc) return false;
-  // Only a saved form adds the record; it is written while still locked.
-  if (AppendUnderFileLock(s, [] { return true; }) != LockedAppend::kAppended) {
-    FailureMessage(s, "Sorry, the table is busy: the new record was not added!");
-    return false;
-  }
-  for (int i = 0; i < count; ++i) {
-    if (fields[i].type != 'M') PutFieldValue(t, i, buffers[i]);
-  }
-  t.Unlock();
-  return true;
-}
 
 bool FOKMEM(Session& s, const std::string& number) {
   table::WorkArea* t = s.areas().Area(WorkAreaNo::kMembers);
@@ -262,7 +160,7 @@ int AddMember(Session& s) {
     con.Restore(screen);
     return 2;
   }
-  var::D_MEMBER.Set(s, ms::TrimRight(number));
+  var::D_MEMBER.Set(s, RTRIM(number));
   try {
     SaveVars(s, settings, kSettingsPattern);
   } catch (const sys::RunError& e) {
@@ -301,7 +199,7 @@ void ToggleMemberDeleted(Session& s) {
   }
   t.Unlock();
   s.UseColour("WHITE");
-  ms::StatusLine(s);
+  STATLINE2(s);
 }
 
 }  // namespace varn::app

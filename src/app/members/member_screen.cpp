@@ -4,12 +4,15 @@
 #include "app/base/area_names.h"
 #include "app/base/message_row.h"
 #include "app/base/settings.h"
+#include "app/billing/invoice.h"
 #include "app/billing/print_blocks.h"
 #include "app/data/open.h"
+#include "app/labels/labels.h"
 #include "app/members/member_actions.h"
 #include "app/members/members.h"
-#include "app/members/screen_bits.h"
-#include "app/members/table_rows.h"
+#include "app/records/finder.h"
+#include "app/records/screen_bits.h"
+#include "app/records/table_rows.h"
 #include "platform/expr/picture.h"
 #include "platform/sys/date.h"
 #include "platform/sys/files.h"
@@ -60,10 +63,10 @@ void DrawFrame(Session& s) {
 }
 
 std::string NameLine(const MemberInfo& m) {
-  std::string line = ms::Trim(m.name);
-  const std::string first = ms::Trim(m.firstname);
+  std::string line = ALLTRIM(m.name);
+  const std::string first = ALLTRIM(m.firstname);
   if (!first.empty()) line += " (" + first + ")";
-  return ms::Fit(line, 48);
+  return PAD(line, 48);
 }
 
 void DrawValues(Session& s) {
@@ -80,24 +83,24 @@ void DrawValues(Session& s) {
   const auto money = [](double v) {
     return expr::Transform(expr::Value::Number(v, 10, 2), "9999999.99");
   };
-  con.Say(2, 10, ms::Fit(m.member, 12));
+  con.Say(2, 10, PAD(m.member, 12));
   con.Say(2, 30, NameLine(m));
-  con.Say(3, 12, ms::Fit(m.phone1, 14));
-  con.Say(3, 30, ms::Fit(m.address1, 30));
+  con.Say(3, 12, PAD(m.phone1, 14));
+  con.Say(3, 30, PAD(m.address1, 30));
   con.Say(3, 70, sys::ToMdy(m.date));
-  con.Say(4, 12, ms::Fit(m.phone2, 14));
-  con.Say(4, 30, ms::Fit(m.address2, 30));
-  con.Say(4, 70, ms::Fit(m.cls, 8));
-  con.Say(5, 9, ms::Fit(m.group, 8));
+  con.Say(4, 12, PAD(m.phone2, 14));
+  con.Say(4, 30, PAD(m.address2, 30));
+  con.Say(4, 70, PAD(m.cls, 8));
+  con.Say(5, 9, PAD(m.group, 8));
   con.Say(5, 27, expr::Transform(expr::Value::Number(m.pmethod, 1, 0), "9"));
   // The printouts' city line, padded out to clear the panel.
-  con.Say(5, 30, ms::Fit(CityLine(m, 33), 33));
-  con.Say(5, 70, ms::Fit(m.type, 8));
+  con.Say(5, 30, PAD(CityLine(m, 33), 33));
+  con.Say(5, 70, PAD(m.type, 8));
   con.Say(6, 8, sys::ToMdy(m.lastdate));
   con.Say(6, 24, sys::ToMdy(m.nextdate));
   con.Say(6, 46, money(m.dues));
   con.Say(6, 67, money(m.balance));
-  con.Say(7, 11, ms::Fit(m.comment, 50));
+  con.Say(7, 11, PAD(m.comment, 50));
 }
 
 // Panel values and status line for the member table.
@@ -105,7 +108,7 @@ void Refresh(Session& s) {
   s.areas().Select(WorkAreaNo::kMembers);
   F_SHOMEM(s);
   s.UseColour("WHITE");
-  ms::StatusLine(s);
+  STATLINE2(s);
 }
 
 // The member browse gives Alt-P its own meaning (the last receipt) and sets
@@ -207,7 +210,7 @@ int DispatchKey(Session& s, int k) {
       CopyMemberToCustomer(s);
       return 1;
     default:
-      if (ms::IsDataKey(k) && t.RecCount() > 0 && !t.Eof()) return FINDERX(s);
+      if (ISDATA(k) && t.RecCount() > 0 && !t.Eof()) return FINDERX(s);
       return -1;
   }
 }
@@ -251,7 +254,7 @@ int FMEMBERS(Session& s, int mode, int /*column*/) {
       return 2;
     case ui::kBrowseEmpty:
       s.UseColour("WHITE");
-      ms::StatusLine(s);
+      STATLINE2(s);
       return 2;
     case ui::kBrowseKey: {
       const int k = s.con().last_key();
@@ -275,7 +278,7 @@ void MemberBrowse(Session& s) {
   F_SHOMEM(s, true);
   CodesKey codes(s);
   s.UseColour("WHITE");
-  ms::StatusLine(s);
+  STATLINE2(s);
   TableRows rows(s.areas(), WorkAreaNo::kMembers);
   ui::BrowseOptions options;
   options.rect = term::Rect{9, 1, 18, 78};

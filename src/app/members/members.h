@@ -46,21 +46,6 @@ void ToggleMemberDeleted(Session& s);
 /// member the new customer number.
 void CopyMemberToCustomer(Session& s);
 
-/// Full-screen editor of the current record of the current table.
-void FEMPEDIT(Session& s);
-/// The same editor for a record the current table does not hold yet: the
-/// fields start blank but for `preset` (field name, value). The record is
-/// appended and written, under its lock, only when the form is saved.
-/// False when nothing was added (Esc, or the table refused the append).
-bool FEMPNEW(Session& s, const std::vector<std::pair<std::string, expr::Value>>& preset);
-/// The entry picture of a field of the current table ("" when none).
-std::string GET_PIC1(Session& s, std::string_view field_name);
-
-/// Search after a function key (order = |last key| - offset); returns 2, or 1.
-int FINDER(Session& s, int offset);
-/// Type-ahead search in the current order; returns 2, or 1.
-int FINDERX(Session& s);
-
 /// The next due date after `date` by the current member's PMETHOD.
 int32_t F_NEXT(Session& s, int32_t date);
 /// The payment-codes window (Alt-F1).

@@ -7,13 +7,15 @@
 #include "app/base/globals.h"
 #include "app/base/helpers.h"
 #include "app/base/message_row.h"
+#include "app/billing/payprint.h"
 #include "app/billing/print_blocks.h"
 #include "app/data/open.h"
 #include "app/data/record_fields.h"
-#include "app/members/append_lock.h"
+#include "app/labels/labels.h"
 #include "app/members/member_actions.h"
 #include "app/members/members.h"
-#include "app/members/screen_bits.h"
+#include "app/records/append_lock.h"
+#include "app/records/screen_bits.h"
 #include "platform/table/repair_marks.h"
 #include "platform/term/keys.h"
 #include "platform/ui/entry_binding.h"
@@ -86,8 +88,8 @@ bool PostPayment(Session& s, const PaymentInput& in, bool settles_due_date) {
   // The posting is marked before its first write, with what the next start
   // needs to take out a payment whose member change never came.
   table::RepairMarks* marks = pay.repair_marks();
-  const std::string posting =
-      "post " + Trim(number_text) + " " + std::to_string(payhist) + " " + std::to_string(in.amount);
+  const std::string posting = "post " + ALLTRIM(number_text) + " " + std::to_string(payhist) + " " +
+                              std::to_string(in.amount);
   // The number is taken while the file lock for the append is held, so no
   // other station can take the same one in between.
   double number = 1;
@@ -192,9 +194,9 @@ void PaymentEntry(Session& s) {
   const double proposal = m.dues > m.balance ? m.balance : m.dues;
   expr::Value amount = expr::Value::Number(proposal, 2);
   expr::Value check = expr::Value::Character(std::string(30, ' '));
-  expr::Value type = expr::Value::Character(Fit(m.type, 8));
-  expr::Value cls = expr::Value::Character(Fit(m.cls, 8));
-  expr::Value group = expr::Value::Character(Fit(m.group, 8));
+  expr::Value type = expr::Value::Character(PAD(m.type, 8));
+  expr::Value cls = expr::Value::Character(PAD(m.cls, 8));
+  expr::Value group = expr::Value::Character(PAD(m.group, 8));
   con.Say(11, 5, "Enter   Payment Amount: ");
   con.Say(13, 5, "          Check Number: ");
   con.Say(15, 5, "                  Type: ");

@@ -6,6 +6,7 @@
 #include "app/base/message_row.h"
 #include "app/base/settings.h"
 #include "app/members/member_actions.h"
+#include "app/reports/statement.h"
 #include "platform/sys/files.h"
 #include "platform/term/keys.h"
 #include "platform/ui/entry_binding.h"

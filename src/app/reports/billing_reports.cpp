@@ -13,9 +13,11 @@
 #include "app/base/globals.h"
 #include "app/base/helpers.h"
 #include "app/base/settings.h"
+#include "app/billing/invoice.h"
 #include "app/billing/print_blocks.h"
 #include "app/data/open.h"
-#include "app/members/table_rows.h"
+#include "app/records/finder.h"
+#include "app/records/table_rows.h"
 #include "app/reports/report_kit.h"
 #include "app/reports/report_screen.h"
 #include "platform/expr/picture.h"
@@ -229,7 +231,7 @@ bool PickMember(Session& s, std::string* member) {
   con.Say(10, 3,
           member->empty()
               ? std::string("All Members Selected")
-              : "Specific Member: " + (Trim(*member) + " - " + Trim(name)).substr(0, 56));
+              : "Specific Member: " + (ALLTRIM(*member) + " - " + ALLTRIM(name)).substr(0, 56));
   return true;
 }
 
@@ -371,13 +373,13 @@ void BillingRun::PrintRecord() {
 
 void BillingRun::PrintHeading() {
   const ReportOptions& o = c_.options;
-  job_.At(
-      1, 1,
-      "Options -> Indexed by " + o.order_name + "   " +
-          (c_.member.empty() ? std::string("For all members") : "For Member: " + Trim(c_.member)));
+  job_.At(1, 1,
+          "Options -> Indexed by " + o.order_name + "   " +
+              (c_.member.empty() ? std::string("For all members")
+                                 : "For Member: " + ALLTRIM(c_.member)));
   job_.At(1, 1,
           "           " +
-              (o.group.empty() ? std::string("All Groups") : "Group: " + Trim(o.group)) + "   " +
+              (o.group.empty() ? std::string("All Groups") : "Group: " + ALLTRIM(o.group)) + "   " +
               (o.type.empty() ? std::string("All Types") : "Type: " + o.type) + "   " +
               (o.cls.empty() ? std::string("All Classes") : "Class: " + o.cls));
   job_.At(2, 1, r_.column_heading);
@@ -388,7 +390,7 @@ void BillingRun::PrintSubtotal() {
   job_.At(1, 41, "----------");
   // Right-aligned to end at column 30; a longer text starts further left
   // rather than losing characters.
-  line_.assign("Member (").append(Trim(remembered_)).append(") Total ->");
+  line_.assign("Member (").append(ALLTRIM(remembered_)).append(") Total ->");
   const int col = std::max(0, 31 - static_cast<int>(line_.size()));
   // The subtotal at column 41, or right after a label that reaches it.
   line_.append(static_cast<size_t>(std::max(1, 41 - col - static_cast<int>(line_.size()))), ' ');

@@ -57,12 +57,12 @@ void PrintMemberHeading(Session& s, ReportJob& job, const MemberInfo& m, std::st
                         int col, int page) {
   job.At(1, 1, std::string(label) + m.member.substr(0, 12));
   job.At(0, 65, "Page: " + std::to_string(page));
-  std::string name = Trim(m.name);
-  if (!Trim(m.firstname).empty()) name += " (" + Trim(m.firstname) + ")";
+  std::string name = ALLTRIM(m.name);
+  if (!ALLTRIM(m.firstname).empty()) name += " (" + ALLTRIM(m.firstname) + ")";
   job.At(1, col, name.substr(0, 55));
   job.At(1, col, m.address1.substr(0, 40));
   job.At(0, 65, "Date: " + sys::ToMdy(s.Today()));
-  if (!Trim(m.address2).empty()) job.At(1, col, m.address2.substr(0, 40));
+  if (!ALLTRIM(m.address2).empty()) job.At(1, col, m.address2.substr(0, 40));
   job.At(1, col, CityLine(m, 40, StateText::kAsStored));
   job.At(0, 65, "Time: " + s.clock().TimeText());
   job.At(1, col, (m.phone1 + "  " + m.phone2).substr(0, 40));
@@ -115,7 +115,7 @@ std::string FieldText(const table::WorkArea& t, int i) {
 }
 
 std::string MemberText(const MemberInfo& m) {
-  return Trim(m.member).substr(0, 12) + " (" + Trim(m.name) + ")";
+  return ALLTRIM(m.member).substr(0, 12) + " (" + ALLTRIM(m.name) + ")";
 }
 
 void PrintFields(Session& s, ReportJob& job, const table::WorkArea& t, const MemberInfo& m,
@@ -202,11 +202,11 @@ bool AskMemberRun(Session& s, int file_window, MemberRun* run) {
              "XXXXXXXXXXXX")
         .Valid([&s, &value] {
           s.areas().Select(WorkAreaNo::kMembers);
-          return Trim(value.text()).empty() || FOKMEM1(s, value.text());
+          return ALLTRIM(value.text()).empty() || FOKMEM1(s, value.text());
         });
-    if (form.Read() == key::kEsc || Trim(value.text()).empty()) return false;
+    if (form.Read() == key::kEsc || ALLTRIM(value.text()).empty()) return false;
     run->record = members.RecNo();
-    default_file = Trim(value.text()).substr(0, 8) + ".TXT";
+    default_file = ALLTRIM(value.text()).substr(0, 8) + ".TXT";
   } else {
     ReportOptions& o = run->options;
     if (!AskSortOrder(s, 11, &o) ||
@@ -294,7 +294,7 @@ std::vector<std::string> NoteLines(std::string_view notes) {
   std::vector<std::string> lines;
   if (IsBlank(notes)) return lines;
   lines = ui::MemoLines(notes, 78, 8);
-  for (std::string& line : lines) line = TrimRight(line);
+  for (std::string& line : lines) line = RTRIM(line);
   return lines;
 }
 

@@ -12,8 +12,8 @@
 #include "app/billing/print_blocks.h"
 #include "app/data/open.h"
 #include "app/data/table_layouts.h"
-#include "app/members/members.h"
-#include "app/members/table_rows.h"
+#include "app/records/record_edit.h"
+#include "app/records/table_rows.h"
 #include "app/reports/report_screen.h"
 #include "platform/sys/files.h"
 #include "platform/sys/shell.h"
@@ -113,7 +113,7 @@ void SendCode(Session& s, const SetupEntry& e) {
 }
 
 void RunDosCommand(Session& s) {
-  const std::string command = Trim(s.Text("PD_16"));
+  const std::string command = ALLTRIM(s.Text("PD_16"));
   if (command.empty()) {
     TTONE(s, 1000, 1);
     return;
@@ -135,10 +135,10 @@ int FreeArea(Session& s) {
 }
 
 void MakeActiveDriver(Session& s, table::WorkArea& t) {
-  var::PD_NAME.Set(s, Trim(t.GetString(t.FieldIndex("NAME"))));
+  var::PD_NAME.Set(s, ALLTRIM(t.GetString(t.FieldIndex("NAME"))));
   for (int i = 0; i < 16; ++i) {
     const int f = t.FieldIndex(kCodeFields[i]);
-    s.SetText("PD_" + std::to_string(i + 1), f < 0 ? "" : Trim(t.GetString(f)));
+    s.SetText("PD_" + std::to_string(i + 1), f < 0 ? "" : ALLTRIM(t.GetString(f)));
   }
   SaveVars(s, PrinterDriverFile("PDRIVER.CFG"), "PD_*");
 }

@@ -49,8 +49,7 @@ ui::YesNo AskYN(Session& s, int row, int yes_col, bool start_yes) {
 
 bool CheckReportFileName(Session& s, const std::string& name, bool refuse_letters) {
   term::Console& con = s.con();
-  if (ReportFileNameAllowed(s, name) &&
-      !(refuse_letters && TrimRight(UPPER(name)).ends_with(".LET"))) {
+  if (ReportFileNameAllowed(s, name) && !(refuse_letters && RTRIM(UPPER(name)).ends_with(".LET"))) {
     return true;
   }
   TTONE(s, 2323, 1);
@@ -122,15 +121,15 @@ const std::vector<std::string>& SortOrderNames() {
 }
 
 bool ReportFileNameAllowed(Session& s, std::string_view name) {
-  const std::string upper = TrimRight(UPPER(name));
-  if (Trim(upper).empty()) return false;
+  const std::string upper = RTRIM(UPPER(name));
+  if (ALLTRIM(upper).empty()) return false;
   std::string refused = var::XSTRING(s);
   if (refused.empty()) refused = kRefusedEndings;
   const std::string last3 = upper.substr(upper.size() > 3 ? upper.size() - 3 : 0);
   if (refused.find(last3) != std::string::npos) return false;
   if (last3 == "NTX") return false;
   const size_t slash = upper.find_last_of("\\/:");
-  const std::string base = Trim(slash == std::string::npos ? upper : upper.substr(slash + 1));
+  const std::string base = ALLTRIM(slash == std::string::npos ? upper : upper.substr(slash + 1));
   return base != "COLORSET.DAT";
 }
 
@@ -226,7 +225,7 @@ bool AskCodeFilter(Session& s, int row, int yes_col, std::string_view what,
     }
     if (form.Read() == key::kEsc) return false;
     *code = PAD(value.text(), 8);
-    if (Trim(*code).empty()) code->clear();
+    if (ALLTRIM(*code).empty()) code->clear();
   }
   ClearRow(s, row, 3, style.right);
   if (answer == ui::YesNo::kYes) {
@@ -282,10 +281,10 @@ bool AskOutput(Session& s, int row, int yes_col, int file_row, std::string_view 
            "@S" + std::to_string(window))
       .Valid([&s, &value, &question] {
         s.UseColour(question.style.colour);
-        return AcceptReportFile(s, Trim(value.text()), question.refuse_letters);
+        return AcceptReportFile(s, ALLTRIM(value.text()), question.refuse_letters);
       });
   if (form.Read() == key::kEsc) return false;
-  options->file = Trim(value.text());
+  options->file = ALLTRIM(value.text());
   return true;
 }
 
@@ -342,7 +341,7 @@ ReportJob::ReportJob(Session& s, const ReportOptions& options, int width) : s_(s
     // character: "10001.TXT" must not go to LPT1.
     printer.SelectFile(options.file);
   } else {
-    const std::string port = Trim(options.port.empty() ? var::D_PORT(s_) : options.port);
+    const std::string port = ALLTRIM(options.port.empty() ? var::D_PORT(s_) : options.port);
     printer.SelectPort(!port.empty() && port[0] >= '1' && port[0] <= '3' ? port[0] - '0' : 1);
   }
   printer.set_buffered(true);
@@ -382,7 +381,7 @@ void ReportJob::Eject() { s_.out().printer().Eject(); }
 void PrintPageHeading(Session& s, ReportJob& job, const ReportLayout& layout, int page) {
   job.Centred(1, layout.printed_title);
   job.At(0, layout.right_col, "Page: " + std::to_string(page));
-  job.Centred(2, Trim(var::D_NAME(s)));
+  job.Centred(2, ALLTRIM(var::D_NAME(s)));
   job.At(0, layout.right_col, "Date: " + sys::ToMdy(s.Today()));
   job.At(1, layout.right_col, "Time: " + s.clock().TimeText());
 }
@@ -450,13 +449,13 @@ std::string OptionsLine(const ReportOptions& options) {
 }
 
 std::string GroupText(const ReportOptions& o) {
-  return o.group.empty() ? "All Groups" : "Group: " + Trim(o.group);
+  return o.group.empty() ? "All Groups" : "Group: " + ALLTRIM(o.group);
 }
 std::string TypeText(const ReportOptions& o) {
-  return o.type.empty() ? "All Types" : "Type: " + Trim(o.type);
+  return o.type.empty() ? "All Types" : "Type: " + ALLTRIM(o.type);
 }
 std::string ClassText(const ReportOptions& o) {
-  return o.cls.empty() ? "All Classes" : "Class: " + Trim(o.cls);
+  return o.cls.empty() ? "All Classes" : "Class: " + ALLTRIM(o.cls);
 }
 
 }  // namespace varn::app

@@ -195,10 +195,10 @@ void F_INFO(Session& s) {
     con.Say(7, 64, "<NOT ACTIVE>");
   }
   s.UseColour("WHITE");
-  std::string name = Trim(m.name);
-  if (!Trim(m.firstname).empty()) name += " (" + Trim(m.firstname) + ")";
+  std::string name = ALLTRIM(m.name);
+  if (!ALLTRIM(m.firstname).empty()) name += " (" + ALLTRIM(m.firstname) + ")";
   con.Say(2, 10, m.member.substr(0, 12));
-  con.Say(2, 30, Fit(name, 48));
+  con.Say(2, 30, PAD(name, 48));
   con.Say(3, 12, m.phone1.substr(0, 14));
   con.Say(4, 12, m.phone2.substr(0, 14));
   con.Say(3, 30, m.address1.substr(0, 30));
@@ -208,7 +208,7 @@ void F_INFO(Session& s) {
   con.Say(5, 70, m.type.substr(0, 8));
   con.Say(5, 9, m.group.substr(0, 8));
   con.Say(5, 27, std::to_string(m.pmethod % 10));
-  con.Say(5, 30, Fit(CityLine(m, 33), 33));
+  con.Say(5, 30, PAD(CityLine(m, 33), 33));
   con.Say(6, 8, sys::ToMdy(m.lastdate));
   con.Say(6, 24, sys::ToMdy(m.nextdate));
   con.Say(6, 46, Amount(m.dues));

@@ -193,7 +193,7 @@ void Viewer::Search(bool ask) {
       s_.UseColour(colour);
       return;
     }
-    search_ = Trim(value.text());
+    search_ = ALLTRIM(value.text());
     from = top_;
   }
   if (const int64_t found = copy_.Find(from, search_); found > 0) {
@@ -485,7 +485,7 @@ void VIEWRPT(Session& s) {
   const int k = form.Read();
   con.ShowCursor(false);
   if (k != key::kEsc) {
-    const std::string name = Trim(value.text());
+    const std::string name = ALLTRIM(value.text());
     _SETPRNT(s, var::D_PORT(s));
     const std::string dir = DataDir(s);
     if (!name.empty() && sys::FileExists(dir + name)) {

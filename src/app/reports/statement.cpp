@@ -4,8 +4,8 @@
 
 #include "app/base/area_names.h"
 #include "app/base/globals.h"
+#include "app/base/helpers.h"
 #include "app/data/record_fields.h"
-#include "app/members/member_actions.h"
 #include "platform/sys/date.h"
 
 namespace varn::app {
@@ -15,9 +15,9 @@ void F_SHEAD(Session& s, PrintJob& job, const MemberInfo& m, int* page) {
   job.Centred(1, "Period: " + sys::ToMdy(var::DA_START(s)) + " to " + sys::ToMdy(var::DA_END(s)));
   ++*page;
   const bool addr2 = PrintLetterhead(s, job, 2, "Page: " + std::to_string(*page));
-  job.Centred(1, Trim(var::D_TELE(s)));
+  job.Centred(1, ALLTRIM(var::D_TELE(s)));
   job.At(addr2 ? 1 : 2, 1, Rule());
-  job.At(1, 1, "Payments Received From:  (" + Trim(m.member) + ")");
+  job.At(1, 1, "Payments Received From:  (" + ALLTRIM(m.member) + ")");
   PrintMemberBlock(job, m, 2, 3);
   job.At(1, 1, Rule());
   job.At(1, 6, "    Amount   Description                      Date");

@@ -24,6 +24,10 @@ void F_SHEAD(Session& s, PrintJob& job, const MemberInfo& m, int* page);
 double PrintStatementCopy(Session& s, PrintJob& job, table::WorkArea& payments,
                           const MemberInfo& m);
 
+/// Prints the statement of the current member (work area 1) for
+/// DA_START..DA_END.
+void STATEPRN(Session& s);
+
 }  // namespace varn::app
 
 #endif  // VARN_APP_REPORTS_STATEMENT_H_

@@ -16,7 +16,7 @@
 #include "app/help/help.h"
 #include "app/members/members.h"
 #include "app/reports/report_screen.h"
-#include "app/reports/reports.h"
+#include "app/shell/report_menu.h"
 #include "app/shell/signon.h"
 #include "app/utilities/misc.h"
 #include "platform/sys/files.h"

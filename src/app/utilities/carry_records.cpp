@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 
+#include "app/base/helpers.h"
 #include "platform/sys/date.h"
 
 namespace varn::app {
@@ -12,11 +13,6 @@ namespace {
 using table::FieldDef;
 using table::FieldInfo;
 using table::WorkArea;
-
-std::string TrimRight(std::string_view s) {
-  const size_t end = s.find_last_not_of(' ');
-  return end == std::string_view::npos ? std::string() : std::string(s.substr(0, end + 1));
-}
 
 std::string TrimLeft(std::string_view s) {
   const size_t start = s.find_first_not_of(' ');
@@ -37,7 +33,7 @@ bool Keeps(WorkArea& source, int f, const FieldInfo& from, const FieldDef& to) {
   }
   switch (from.type) {
     case 'C':
-      return static_cast<int>(TrimRight(raw).size()) <= to.len;
+      return static_cast<int>(RTRIM(raw).size()) <= to.len;
     case 'N': {
       if (Blank(raw)) return true;
       const double v = table::ParseNumber(raw);
@@ -60,7 +56,7 @@ void Convert(WorkArea& src, int sf, WorkArea& dst, int df) {
     case 'M': {
       const std::string text = s.type == 'M'   ? src.GetMemo(sf)
                                : s.type == 'N' ? TrimLeft(raw)
-                                               : TrimRight(raw);
+                                               : RTRIM(raw);
       if (d.type == 'M') {
         if (!text.empty()) dst.PutMemo(df, text);
       } else {
@@ -78,7 +74,7 @@ void Convert(WorkArea& src, int sf, WorkArea& dst, int df) {
       if (s.type == 'D') {
         dst.PutRaw(df, raw);
       } else if (s.type == 'C') {
-        const std::string t = TrimRight(raw);
+        const std::string t = RTRIM(raw);
         int32_t jdn = table::ParseDate(t);
         if (jdn == 0) jdn = sys::FromMdy(t);
         dst.PutDate(df, jdn);

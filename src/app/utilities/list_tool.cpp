@@ -69,12 +69,6 @@ Column FieldColumn(const table::FieldInfo& f, int index) {
   return c;
 }
 
-std::string Fit(std::string_view text, int width) {
-  std::string out(text.substr(0, static_cast<size_t>(width)));
-  out.resize(static_cast<size_t>(width), ' ');
-  return out;
-}
-
 // A value as the list shows it, exactly `width` characters but for
 // character fields, which are their stored bytes.
 std::string ValueText(table::WorkArea& t, const Column& c) {
@@ -90,7 +84,7 @@ std::string ValueText(table::WorkArea& t, const Column& c) {
     case 'M': {
       // The memo's first characters on the line; its line ends would break
       // the columns.
-      std::string text = Fit(t.GetMemo(c.field), c.width);
+      std::string text = PAD(t.GetMemo(c.field), c.width);
       for (char& ch : text) {
         if (static_cast<unsigned char>(ch) < ' ' || static_cast<unsigned char>(ch) == 0x8D)
           ch = ' ';
@@ -106,7 +100,7 @@ std::string HeadingLine(const std::vector<Column>& columns) {
   std::string line;
   for (size_t i = 0; i < columns.size(); ++i) {
     if (i > 0) line += "  ";
-    line += Fit(columns[i].name, columns[i].width);
+    line += PAD(columns[i].name, columns[i].width);
   }
   return line;
 }
@@ -146,10 +140,10 @@ void ShowChosen(Session& s, const std::vector<std::string>& chosen) {
     const term::Rect box{3, 29, 4 + k, 50};
     con.ClearRect(box);
     con.Frame(box, term::FrameStyle::kSingle);
-    for (int i = 0; i < k; ++i) con.Say(4 + i, 30, Fit(chosen[i], 20));
+    for (int i = 0; i < k; ++i) con.Say(4 + i, 30, PAD(chosen[i], 20));
   } else {
     con.Scroll(term::Rect{4, 30, 21, 49}, 1);
-    con.Say(21, 30, Fit(chosen.back(), 20));
+    con.Say(21, 30, PAD(chosen.back(), 20));
   }
   con.SetColour(colour);
 }

@@ -9,6 +9,7 @@
 #include "app/base/message_row.h"
 #include "app/help/help.h"
 #include "app/members/member_actions.h"
+#include "app/records/text_import.h"
 #include "app/utilities/name_entry.h"
 #include "app/utilities/tools.h"
 #include "platform/sys/error.h"

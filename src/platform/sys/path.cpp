@@ -36,23 +36,25 @@ bool Exists(const std::string& path) {
   return ::lstat(path.c_str(), &st) == 0;
 }
 
-// The spelling of `component` inside `directory` (a host path, "" = the
-// current directory), or nothing when no entry matches in any case.
-std::optional<std::string> FindEntry(const std::string& directory, std::string_view component) {
-  std::string exact = directory + std::string(component);
-  if (Exists(exact)) return std::string(component);
-  DIR* dir = ::opendir(directory.empty() ? "." : directory.c_str());
+}  // namespace
+
+std::optional<std::string> FindEntryIgnoringCase(const std::string& directory,
+                                                 std::string_view name) {
+  const std::string prefix =
+      directory.empty() || directory.back() == '/' ? directory : directory + "/";
+  if (Exists(prefix + std::string(name))) return std::string(name);
+  DIR* dir = ::opendir(prefix.empty() ? "." : prefix.c_str());
   if (dir == nullptr) return std::nullopt;
   std::optional<std::string> best;
   while (const dirent* entry = ::readdir(dir)) {
-    std::string_view name(entry->d_name);
-    if (EqualsIgnoringCase(name, component) && (!best || name < *best)) best = std::string(name);
+    std::string_view entry_name(entry->d_name);
+    if (EqualsIgnoringCase(entry_name, name) && (!best || entry_name < *best)) {
+      best = std::string(entry_name);
+    }
   }
   ::closedir(dir);
   return best;
 }
-
-}  // namespace
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -85,7 +87,7 @@ std::string ResolveDosPath(std::string_view dos_name) {
   for (size_t i = 0; i < parts.size(); ++i) {
     std::string_view part = parts[i];
     std::optional<std::string> found;
-    if (searching && part != "." && part != "..") found = FindEntry(path, part);
+    if (searching && part != "." && part != "..") found = FindEntryIgnoringCase(path, part);
     if (!found && part != "." && part != "..") searching = false;
     path += found ? *found : std::string(part);
     if (i + 1 < parts.size() || trailing) path += '/';

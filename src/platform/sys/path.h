@@ -24,6 +24,7 @@
 #ifndef VARN_PLATFORM_SYS_PATH_H_
 #define VARN_PLATFORM_SYS_PATH_H_
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -44,6 +45,15 @@ struct SplitPath {
   std::string name;
 };
 SplitPath SplitHostPath(std::string_view host_path);
+
+/// The spelling of `name` among the entries of the host directory
+/// `directory` ("" for the current one; a trailing "/" is optional), looked
+/// up as ResolveDosPath looks up each component: an exact match wins, and
+/// among several case variants the one that sorts first by byte value. This
+/// is the only case-insensitive lookup, so every layer opens the same file
+/// for one name. nullopt when no entry matches in any case.
+std::optional<std::string> FindEntryIgnoringCase(const std::string& directory,
+                                                 std::string_view name);
 
 /// Case-insensitive equality of ASCII letters; other bytes compare exactly.
 bool EqualsIgnoringCase(std::string_view a, std::string_view b);

@@ -1,8 +1,6 @@
 #include "platform/table/file_io.h"
 
-#include <dirent.h>
 #include <fcntl.h>
-#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -66,27 +64,6 @@ bool FileExists(const std::string& path) {
   return stat(path.c_str(), &st) == 0;
 }
 
-namespace {
-
-// The entry of `dir` whose name equals `name` regardless of case, or `name`.
-std::string MatchCase(const std::string& dir, const std::string& name) {
-  std::string probe = dir.empty() ? name : dir + "/" + name;
-  if (FileExists(probe)) return name;
-  DIR* d = opendir(dir.empty() ? "." : dir.c_str());
-  if (d == nullptr) return name;
-  std::string found = name;
-  while (dirent* e = readdir(d)) {
-    if (strcasecmp(e->d_name, name.c_str()) == 0) {
-      found = e->d_name;
-      break;
-    }
-  }
-  closedir(d);
-  return found;
-}
-
-}  // namespace
-
 std::string ResolvePath(const std::string& path, const std::string& ext) {
   std::string p = path;
   while (!p.empty() && p.back() == ' ') p.pop_back();
@@ -96,7 +73,7 @@ std::string ResolvePath(const std::string& path, const std::string& ext) {
   std::string dir = slash == std::string::npos ? "" : p.substr(0, slash);
   std::string base = slash == std::string::npos ? p : p.substr(slash + 1);
   if (!ext.empty() && base.find('.') == std::string::npos) base += ext;
-  base = MatchCase(dir, base);
+  base = sys::FindEntryIgnoringCase(dir, base).value_or(base);
   return slash == std::string::npos ? base : dir + "/" + base;
 }
 

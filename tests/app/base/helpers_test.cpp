@@ -129,30 +129,6 @@ TEST_F(HelpersTest, StatusLineOfABrowse) {
   EXPECT_EQ(Row(24).substr(28), std::string(30, ' ') + "                <EOF>");
 }
 
-TEST_F(HelpersTest, BrowseKeyProcedureAnswers) {
-  struct Case {
-    int mode;
-    int key;
-    int answer;
-  };
-  const Case cases[] = {
-      {ui::kBrowseIdle, 0, ui::kBrowseContinue},
-      {ui::kBrowseEmpty, 0, ui::kBrowseContinue},
-      {ui::kBrowseKey, key::kEsc, ui::kBrowseClose},
-      {ui::kBrowseKey, key::kEnter, ui::kBrowseClose},
-      {ui::kBrowseKey, key::kF2, ui::kBrowseContinue},
-      {7, key::kEsc, ui::kBrowseContinue},
-  };
-  for (const Case& c : cases) {
-    s().con().keyboard().set_last_key(c.key);
-    EXPECT_EQ(DBCHOSE(s(), c.mode, 1), c.answer) << c.mode << " " << c.key;
-    EXPECT_EQ(s().Num("KEYSTROKE"), c.key);
-  }
-  s().con().keyboard().Bind(key::kUp, [](const term::WaitContext&) {});
-  DBCHOSE(s(), ui::kBrowseIdle, 1);
-  EXPECT_FALSE(s().con().keyboard().IsBound(key::kUp));
-}
-
 TEST_F(HelpersTest, FunctionKeysEndAnEntryScreen) {
   XKEY_CLEAR(s());
   for (int k = key::kF2; k >= key::kF8; --k) EXPECT_TRUE(s().con().keyboard().IsBound(k));

@@ -11,8 +11,12 @@
 
 #include "app/billing/counter_lock.h"
 #include "app/billing/invoice.h"
+#include "app/billing/payprint.h"
+#include "app/labels/labels.h"
 #include "app/members/member_actions.h"
 #include "app/members/member_tables.h"
+#include "app/records/text_import.h"
+#include "app/reports/statement.h"
 #include "platform/table/mem_file.h"
 #include "platform/term/headless_backend.h"
 #include "platform/term/keys.h"

@@ -4,11 +4,8 @@
 // cleanly. Skipped where tmux or the tool is missing; VARN_TUI_DRIVE names
 // the tool when it is not in its usual place.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -18,38 +15,11 @@
 
 namespace {
 
-using varn::e2e::Capture;
 using varn::e2e::Quote;
 
-class ConfigFirstRunE2E : public testing::Test {
+class ConfigFirstRunE2E : public varn::e2e::TuiDriveTest<> {
  protected:
-  void SetUp() override {
-    driver_ = varn::e2e::FindTuiDriver();
-    if (driver_.empty() || std::system("command -v tmux >/dev/null 2>&1") != 0)
-      GTEST_SKIP() << "tmux or tui-drive not available";
-    char tmpl[] = "/tmp/varncfg.XXXXXX";
-    dir_ = mkdtemp(tmpl);
-    session_ = "varn-cfg-" + std::to_string(getpid());
-  }
-  void TearDown() override {
-    if (session_.empty()) return;
-    Drive("stop");
-    std::filesystem::remove_all(dir_);
-  }
-  // Runs one driver command; fails the test when the driver reports an error.
-  std::string Drive(const std::string& args) {
-    int status = 0;
-    std::string out =
-        Capture(Quote(driver_) + " -s " + Quote(session_) + " " + args + " 2>&1", &status);
-    EXPECT_EQ(status, 0) << args << "\n"
-                         << out << "\n"
-                         << Capture(Quote(driver_) + " -s " + Quote(session_) + " screen", &status);
-    return out;
-  }
-
-  std::string driver_;
-  std::string dir_;
-  std::string session_;
+  void SetUp() override { StartDriving("cfg"); }
 };
 
 TEST_F(ConfigFirstRunE2E, SignOnLeadsToTheConfigurationMenu) {

@@ -25,24 +25,10 @@ class BatchLabelTest : public ReportTest {
                    const std::string& cls, const std::string& copies, const std::string& file) {
     for (int i = 1; i < order; ++i) keys().AddKey(key::kDown);
     keys().AddKey(key::kEnter);
-    for (const std::string* code : {&group, &type, &cls}) {
-      if (code->empty()) {
-        keys().AddKey('N');
-      } else {
-        keys().AddKeys({'Y', key::kCtrlY});
-        keys().AddText(*code);
-        keys().AddKey(key::kEnter);
-      }
-    }
+    for (const std::string* code : {&group, &type, &cls}) AnswerFilter(*code);
     // One digit fills the field and ends it.
     keys().AddText(copies);
-    if (file.empty()) {
-      keys().AddKey('Y');
-    } else {
-      keys().AddKeys({'N', key::kCtrlY});
-      keys().AddText(file);
-      keys().AddKey(key::kEnter);
-    }
+    AnswerOutput(file);
   }
   static Fields Address(const std::string& number, const std::string& name,
                         const std::string& address2, const std::string& city,

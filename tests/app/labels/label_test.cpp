@@ -5,8 +5,13 @@
 
 #include <string>
 
+#include "app/billing/invoice.h"
+#include "app/billing/payprint.h"
+#include "app/labels/labels.h"
 #include "app/members/member_actions.h"
 #include "app/members/member_tables.h"
+#include "app/records/text_import.h"
+#include "app/reports/statement.h"
 
 namespace varn::app::testing {
 namespace {

@@ -16,13 +16,17 @@
 #include "app/base/area_names.h"
 #include "app/base/globals.h"
 #include "app/billing/invoice.h"
+#include "app/billing/payprint.h"
 #include "app/billing/print_blocks.h"
 #include "app/data/allhere.h"
 #include "app/data/table_layouts.h"
+#include "app/labels/labels.h"
 #include "app/members/member_actions.h"
 #include "app/members/member_tables.h"
 #include "app/members/members.h"
 #include "app/members/payments.h"
+#include "app/records/text_import.h"
+#include "app/reports/statement.h"
 #include "other_program.h"
 #include "platform/sys/date.h"
 #include "platform/sys/write_point.h"
@@ -37,7 +41,31 @@ namespace {
 
 namespace key = term::key;
 
-using PaymentTest = MemberTablesTest;
+// The member tables, and another station whose run is cut short.
+class StationTest : public MemberTablesTest {
+ protected:
+  // Runs `change` on the first member in a forked run of its own (sharing
+  // no open file with this one), killed at its write `k`; `code` gets how it
+  // ended: 0 done, 1 not done, sys::kWriteFaultExitCode killed.
+  void RunKilledAtWrite(uint64_t k, const std::function<bool()>& change, int* code) {
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      NewSession();
+      OpenMemberTables(s());
+      s().areas().Select(1);
+      s().areas().Current().GoTop();
+      sys::TEST_SetWriteFault(sys::WriteFault::kExit, k);
+      _exit(change() ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    *code = WEXITSTATUS(status);
+  }
+};
+
+using PaymentTest = StationTest;
 
 TEST_F(PaymentTest, PostingMovesBalanceHistoryAndDueDates) {
   const int32_t today = s().Today();
@@ -102,7 +130,7 @@ TEST_F(PaymentTest, PostingMovesBalanceHistoryAndDueDates) {
     table::WorkArea& pay = *s().areas().Area(3);
     ASSERT_EQ(pay.RecCount(), static_cast<uint32_t>(number));
     EXPECT_EQ(pay.GetNumber(pay.FieldIndex("PAYMENT")), number);
-    EXPECT_EQ(TrimRight(pay.GetString(pay.FieldIndex("MEMBER"))), f[0].second);
+    EXPECT_EQ(RTRIM(pay.GetString(pay.FieldIndex("MEMBER"))), f[0].second);
     EXPECT_EQ(pay.GetDate(pay.FieldIndex("DATE")), today);
     EXPECT_DOUBLE_EQ(pay.GetNumber(pay.FieldIndex("AMOUNT")), c.payhist);
     EXPECT_EQ(pay.GetString(pay.FieldIndex("GROUP")), "GRP A   ");
@@ -525,24 +553,12 @@ TEST_F(PaymentTest, FullDiskPostsNothingAndRoomAgainPosts) {
 // there is no blank payment record.
 TEST_F(PaymentTest, PostingCutShortIsRepairedAtTheNextStart) {
   AddRecord(s(), 1, SmithMember());
+  const auto post = [this] { return PostPayment(s(), PaymentInput{10, "", "", "", ""}, true); };
   int posted = 0;
   for (uint64_t k = 1;; ++k) {
     SCOPED_TRACE(k);
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      // A run of its own, sharing no open file with the parent's.
-      NewSession();
-      OpenMemberTables(s());
-      s().areas().Select(1);
-      s().areas().Current().GoTop();
-      sys::TEST_SetWriteFault(sys::WriteFault::kExit, k);
-      _exit(PostPayment(s(), PaymentInput{10, "", "", "", ""}, true) ? 0 : 1);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    const int code = WEXITSTATUS(status);
+    int code = -1;
+    ASSERT_NO_FATAL_FAILURE(RunKilledAtWrite(k, post, &code));
     ASSERT_TRUE(code == 0 || code == sys::kWriteFaultExitCode) << code;
     // The next start, the same day.
     NewSession();
@@ -583,23 +599,14 @@ TEST_F(PaymentTest, PostingCutShortIsRepairedAtTheNextStart) {
 // that the first payment never reached the member, and take it out.
 TEST_F(PaymentTest, PostingCutShortThenAnotherPostingToTheMemberIsRepaired) {
   AddRecord(s(), 1, SmithMember());
+  const auto post = [this] { return PostPayment(s(), PaymentInput{10, "", "", "", ""}, true); };
   bool cut_between = false;
   for (uint64_t k = 1; !cut_between; ++k) {
     SCOPED_TRACE(k);
     ASSERT_LT(k, 60u) << "no write point between the payment and the member's change";
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      NewSession();
-      OpenMemberTables(s());
-      s().areas().Select(1);
-      s().areas().Current().GoTop();
-      sys::TEST_SetWriteFault(sys::WriteFault::kExit, k);
-      _exit(PostPayment(s(), PaymentInput{10, "", "", "", ""}, true) ? 0 : 1);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == sys::kWriteFaultExitCode);
+    int code = -1;
+    ASSERT_NO_FATAL_FAILURE(RunKilledAtWrite(k, post, &code));
+    ASSERT_EQ(code, sys::kWriteFaultExitCode);
     NewSession();
     OpenMemberTables(s());
     table::WorkArea& pay = *s().areas().Area(3);
@@ -641,7 +648,7 @@ TEST_F(PaymentTest, PostingCutShortThenAnotherPostingToTheMemberIsRepaired) {
 // record, no number issued twice or left to a record that is not there, no
 // member pointing at a customer that is not there, every index holding
 // every record once.
-class CutShortTest : public MemberTablesTest {
+class CutShortTest : public StationTest {
  protected:
   struct Change {
     const char* name;
@@ -652,7 +659,7 @@ class CutShortTest : public MemberTablesTest {
   };
 
   void SetUp() override {
-    MemberTablesTest::SetUp();
+    StationTest::SetUp();
     var::INVOICE.Set(s(), 0);
     SaveVars(s(), "invoice.cfg", var::INVOICE.name());
     AddRecord(s(), 1, SmithMember());
@@ -768,20 +775,8 @@ TEST_F(CutShortTest, KilledAtAnyWriteTheNextStartLeavesItWholeOrAbsent) {
       for (const auto& entry : std::filesystem::directory_iterator(dir()))
         if (!files.count(entry.path().filename().string())) std::filesystem::remove(entry.path());
       for (const auto& [name, bytes] : files) std::ofstream(Path(name), std::ios::binary) << bytes;
-      pid_t child = fork();
-      ASSERT_GE(child, 0);
-      if (child == 0) {
-        NewSession();
-        OpenMemberTables(s());
-        s().areas().Select(1);
-        s().areas().Current().GoTop();
-        sys::TEST_SetWriteFault(sys::WriteFault::kExit, k);
-        _exit(c.run() ? 0 : 1);
-      }
-      int status = 0;
-      ASSERT_EQ(waitpid(child, &status, 0), child);
-      ASSERT_TRUE(WIFEXITED(status));
-      const int code = WEXITSTATUS(status);
+      int code = -1;
+      ASSERT_NO_FATAL_FAILURE(RunKilledAtWrite(k, c.run, &code));
       ASSERT_TRUE(code == 0 || code == sys::kWriteFaultExitCode) << code;
       NewSession();
       ALLHERE(s());
@@ -912,7 +907,7 @@ TEST_F(PaymentTest, PaymentBrowseFollowsTheHighlightedPayment) {
   EXPECT_EQ(s().areas().selected(), 1);
   EXPECT_EQ(member.order(), 2);
   // Down from the member's last payment shows the next member's.
-  EXPECT_EQ(TrimRight(member.GetString(member.FieldIndex("MEMBER"))), "M-121");
+  EXPECT_EQ(RTRIM(member.GetString(member.FieldIndex("MEMBER"))), "M-121");
 }
 
 TEST_F(PaymentTest, StatementPeriodIsKeptAndPrinted) {

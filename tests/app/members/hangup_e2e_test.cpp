@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include <csignal>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -29,28 +28,9 @@ struct Ending {
   int signal;
 };
 
-class HangupE2E : public testing::TestWithParam<Ending> {
+class HangupE2E : public varn::e2e::TuiDriveTest<testing::TestWithParam<Ending>> {
  protected:
-  void SetUp() override {
-    driver_ = varn::e2e::FindTuiDriver();
-    if (driver_.empty() || std::system("command -v tmux >/dev/null 2>&1") != 0)
-      GTEST_SKIP() << "tmux or tui-drive not available";
-    std::string tmpl = (std::filesystem::temp_directory_path() / "varnhangup.XXXXXX").string();
-    dir_ = mkdtemp(tmpl.data());
-    session_ = "varn-hangup-" + std::to_string(getpid()) + "-" + GetParam().name;
-  }
-  void TearDown() override {
-    if (session_.empty()) return;
-    Drive("stop");
-    std::filesystem::remove_all(dir_);
-  }
-  std::string Drive(const std::string& args) {
-    int status = 0;
-    std::string out =
-        Capture(Quote(driver_) + " -s " + Quote(session_) + " " + args + " 2>&1", &status);
-    EXPECT_EQ(status, 0) << args << "\n" << out;
-    return out;
-  }
+  void SetUp() override { StartDriving("hangup", GetParam().name); }
   // A headless run of the program on the data directory with key script
   // `keys`; its exit status.
   int Headless(const std::string& keys) {
@@ -88,9 +68,6 @@ class HangupE2E : public testing::TestWithParam<Ending> {
     return stat((dir_ + "/" + file).c_str(), &st) == 0 ? st.st_ino : 0;
   }
 
-  std::string driver_;
-  std::string dir_;
-  std::string session_;
   uint32_t payments_ = 0;
 };
 

@@ -6,6 +6,7 @@
 #include "app/base/settings.h"
 #include "app/members/member_fixture.h"
 #include "app/members/members.h"
+#include "app/records/record_edit.h"
 #include "platform/sys/clock.h"
 #include "platform/sys/date.h"
 #include "platform/term/headless_backend.h"
@@ -20,7 +21,7 @@ constexpr int kPeek = key::kAltZ;
 
 class MemberEditTest : public MemberTest {
  protected:
-  std::string NumberField() { return At(13, 39, 12); }
+  std::string NumberField() { return Cells(13, 39, 12); }
   std::string StoredLastNumber() {
     NewSettings();
     return s().Text("D_MEMBER");
@@ -61,7 +62,7 @@ TEST_F(MemberEditTest, TakenNumbersAreRefusedUntilAFreeOneIsTyped) {
   s().SetText("D_MEMBER", "120");
   SaveVars(s(), DataSettingsFile(s()), "D_*");
   std::string still_asking;
-  OnKey(kPeek, [&] { still_asking = At(13, 5, 34); });
+  OnKey(kPeek, [&] { still_asking = Cells(13, 5, 34); });
   // Enter on 121 is refused; the operator types 126. The editor then opens
   // on the second field, where the name is typed and saved with PgDn.
   keys().AddKeys({key::kCtrlN, key::kEnter, kPeek, key::kHome, key::kCtrlY});
@@ -104,7 +105,7 @@ TEST_F(MemberEditTest, ANumberTakenAtAnotherStationDuringTheAppendIsRefused) {
     t.Unlock();
   });
   std::string message;
-  OnKey(key::kAltX, [&] { message = At(24, 5, 59); });
+  OnKey(key::kAltX, [&] { message = Cells(24, 5, 59); });
   // Enter accepts 121, still free; the append waits for the lock, the other
   // station finishes during the first pause, and 121 is then found taken.
   keys().AddKeys({key::kCtrlN, key::kEnter, kPeek});
@@ -131,7 +132,7 @@ TEST_F(MemberEditTest, FullScreenEditPlacesFieldsInTwoColumnsAndSavesOnPgDn) {
                            {3, 45, 14},
                            {4, 45, 14},
                            {16, 5, 23}}) {
-      seen.push_back(At(r, c, n));
+      seen.push_back(Cells(r, c, n));
     }
   });
   keys().AddKeys({key::kF2, kPeek, key::kDown});
@@ -161,7 +162,7 @@ TEST_F(MemberEditTest, EditorKeepsToTheFirst42Fields) {
   keys().AddText("new");
   keys().AddKey(key::kCtrlW);
   FEMPEDIT(s());
-  EXPECT_EQ(At(22, 45, 12), "F42:        ");
+  EXPECT_EQ(Cells(22, 45, 12), "F42:        ");
   EXPECT_EQ(t.GetString(41), "new");
   EXPECT_EQ(t.GetString(42), "old");
   EXPECT_EQ(t.GetString(0), "old");
@@ -244,7 +245,7 @@ TEST_F(MemberEditTest, AltMMakesTheMemberACustomer) {
     Members().PutNumber(Members().FieldIndex("CUSTOMER"), 0);
     Members().Unlock();
     std::string message;
-    OnKey(kPeek, [&] { message = At(24, 0, 44); });
+    OnKey(kPeek, [&] { message = Cells(24, 0, 44); });
     keys().AddKeys({key::kAltM, kPeek});
     keys().AddTimeOut();
     keys().AddKeys({key::kEsc});

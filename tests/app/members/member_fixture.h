@@ -1,5 +1,5 @@
 // Member tables in the scratch directory, opened the way the member screen
-// finds them, and helpers to read the screen by row and column.
+// finds them.
 #ifndef VARN_TESTS_APP_MEMBERS_MEMBER_FIXTURE_H_
 #define VARN_TESTS_APP_MEMBERS_MEMBER_FIXTURE_H_
 
@@ -11,8 +11,7 @@
 #include "app/base/area_names.h"
 #include "app/base/settings.h"
 #include "app/data/table_layouts.h"
-#include "app/members/table_rows.h"
-#include "platform/term/cp437.h"
+#include "app/records/table_rows.h"
 #include "platform/term/keys.h"
 
 namespace varn::app::testing {
@@ -85,14 +84,6 @@ class MemberTest : public AppTest {
   std::string Field(const char* name) {
     const std::string v = Members().GetString(Members().FieldIndex(name));
     return v.substr(0, v.find_last_not_of(' ') + 1);
-  }
-  /// `n` screen columns from (row, col), as UTF-8.
-  std::string At(int row, int col, int n) {
-    return term::Cp437ToUtf8(s().con().screen().RowText(row).substr(col, n));
-  }
-  /// Binds a spare key that runs `f` when the script reaches it.
-  void OnKey(int k, std::function<void()> f) {
-    s().con().keyboard().Bind(k, [f](const term::WaitContext&) { f(); });
   }
 };
 

@@ -20,7 +20,7 @@ class MemberScreenTest : public MemberTest {
     AddRow({{"MEMBER", "A3"}, {"NAME", "ADAMS"}, {"PHONE1", "555-9999"}});
     Members().GoTop();
   }
-  std::string PanelMember() { return At(2, 10, 12); }
+  std::string PanelMember() { return Cells(2, 10, 12); }
 };
 
 TEST_F(MemberScreenTest, PanelShowsLabelsHelpRowsAndValues) {
@@ -77,7 +77,7 @@ TEST_F(MemberScreenTest, PanelShowsLabelsHelpRowsAndValues) {
   };
   for (const Case& c : cases) {
     const std::string want = term::Utf8ToCp437(c.text);
-    EXPECT_EQ(At(c.row, c.col, static_cast<int>(want.size())), c.text) << c.row << "," << c.col;
+    EXPECT_EQ(Cells(c.row, c.col, static_cast<int>(want.size())), c.text) << c.row << "," << c.col;
   }
   // Every word of the labels stands where its label puts it.
   const char* labels[] = {
@@ -94,7 +94,7 @@ TEST_F(MemberScreenTest, PanelShowsLabelsHelpRowsAndValues) {
       const size_t end = std::min(label.find(' ', at), label.size());
       const std::string word = label.substr(at, end - at);
       if (word != "#1:" && word != "#2:") {
-        EXPECT_EQ(At(2 + i, 2 + static_cast<int>(at), static_cast<int>(word.size())), word);
+        EXPECT_EQ(Cells(2 + i, 2 + static_cast<int>(at), static_cast<int>(word.size())), word);
       }
       at = label.find_first_not_of(' ', end);
     }
@@ -125,7 +125,7 @@ TEST_F(MemberScreenTest, TypingInNameOrderStartsTheValueWithTheKey) {
   AddLettered();
   Members().SetOrder(2);
   std::string prompt;
-  OnKey(kPeek, [&] { prompt = At(15, 12, 14); });
+  OnKey(kPeek, [&] { prompt = Cells(15, 12, 14); });
   keys().AddText("S");
   keys().AddKeys({kPeek});
   keys().AddText("MITH");
@@ -139,7 +139,7 @@ TEST_F(MemberScreenTest, F6WithAnUnknownNameStaysAndSwitchesToNameOrder) {
   AddLettered();
   Members().Skip(1);  // on A2
   std::string message;
-  OnKey(kPeek, [&] { message = At(15, 12, 23); });
+  OnKey(kPeek, [&] { message = Cells(15, 12, 23); });
   keys().AddKeys({key::kF6});
   keys().AddText("JONES");
   keys().AddKeys({key::kEnter, kPeek});
@@ -155,7 +155,7 @@ TEST_F(MemberScreenTest, F6WithAnUnknownNameStaysAndSwitchesToNameOrder) {
 TEST_F(MemberScreenTest, CtrlUTogglesTheDeletionMark) {
   AddLettered();
   std::vector<std::string> status;
-  OnKey(kPeek, [&] { status.push_back(At(24, 28, 9)); });
+  OnKey(kPeek, [&] { status.push_back(Cells(24, 28, 9)); });
   keys().AddKeys({key::kCtrlU, kPeek, key::kCtrlU, kPeek, key::kEsc});
   MemberBrowse(s());
   EXPECT_EQ(status, (std::vector<std::string>{"<DELETED>", "         "}));
@@ -166,7 +166,7 @@ TEST_F(MemberScreenTest, AnEmptyTableStillTakesTheFirstMember) {
   // Typing and Ctrl-U do nothing on an empty table; Ctrl-N proposes 2 after
   // the initial "1ST-MEMBER" and Enter takes it.
   std::string status;
-  OnKey(kPeek, [&] { status = At(24, 58, 21); });
+  OnKey(kPeek, [&] { status = Cells(24, 58, 21); });
   keys().AddKeys({'S', key::kCtrlU, kPeek, key::kCtrlN, key::kEnter, key::kEsc, key::kEsc});
   MemberBrowse(s());
   EXPECT_EQ(status, "<NONE>               ");
@@ -180,7 +180,7 @@ TEST_F(MemberScreenTest, AltF1ShowsThePaymentCodes) {
   s().SetNum("D_DAY1", 28);
   std::vector<std::string> rows;
   OnKey(kPeek, [&] {
-    for (int r : {2, 7, 12, 15}) rows.push_back(At(r, 14, 60));
+    for (int r : {2, 7, 12, 15}) rows.push_back(Cells(r, 14, 60));
   });
   keys().AddKeys({key::kAltF1, kPeek, key::kEnter, key::kEsc});
   MemberBrowse(s());

@@ -89,13 +89,7 @@ class AgeingTest : public ReportTest {
   void Answer(const std::string& group, int dues, const std::string& lines,
               const std::string& file) {
     keys().AddKey(key::kEnter);
-    if (group.empty()) {
-      keys().AddKey('N');
-    } else {
-      keys().AddKeys({'Y', key::kCtrlY});
-      keys().AddText(group);
-      keys().AddKey(key::kEnter);
-    }
+    AnswerFilter(group);
     keys().AddKeys({'N', 'N'});
     for (int i = dues; i < 3; ++i) keys().AddKey(key::kUp);
     keys().AddKey(key::kEnter);

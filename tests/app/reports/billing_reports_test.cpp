@@ -94,13 +94,7 @@ class BillingReportTest : public ReportTest {
       for (int i = 1; i < member_row; ++i) keys().AddKey(key::kDown);
       keys().AddKey(key::kEnter);
     }
-    if (group.empty()) {
-      keys().AddKey('N');
-    } else {
-      keys().AddKeys({'Y', key::kCtrlY});
-      keys().AddText(group);
-      keys().AddKey(key::kEnter);
-    }
+    AnswerFilter(group);
     keys().AddKeys({'N', 'N'});  // type, class
     keys().AddKey(key::kEnter);  // lines per page as stored
     keys().AddKeys({'N', key::kCtrlY});
@@ -316,7 +310,7 @@ class InvoiceBrowseTest : public BillingReportTest {
     return *s().areas().Area(5);
   }
   std::string Field(table::WorkArea& t, const char* name) {
-    return Trim(t.GetString(t.FieldIndex(name)));
+    return ALLTRIM(t.GetString(t.FieldIndex(name)));
   }
   std::vector<std::string> seen_;
 };

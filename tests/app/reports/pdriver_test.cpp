@@ -158,10 +158,10 @@ TEST_F(ReportTest, DriverListAddsEditsAndMarksRows) {
               {5, "MY PRINTER", false}};
   for (const auto& r : rows) {
     t.Goto(r.rec);
-    EXPECT_EQ(Trim(t.GetString(t.FieldIndex("NAME"))), r.name) << r.rec;
+    EXPECT_EQ(ALLTRIM(t.GetString(t.FieldIndex("NAME"))), r.name) << r.rec;
     EXPECT_EQ(t.Deleted(), r.deleted) << r.rec;
   }
-  EXPECT_EQ(Trim(t.GetString(t.FieldIndex("BOLDON"))), "CHR(27)+'B'");
+  EXPECT_EQ(ALLTRIM(t.GetString(t.FieldIndex("BOLDON"))), "CHR(27)+'B'");
   a.CloseAll();
 }
 

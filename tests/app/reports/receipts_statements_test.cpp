@@ -75,23 +75,11 @@ class StatementsTest : public ReportTest {
   // option (1-3), to `file` or ("") the statement port.
   void Answer(const std::string& group, int dues, const std::string& file) {
     keys().AddKeys({key::kEnter, key::kEnter, key::kEnter});
-    if (group.empty()) {
-      keys().AddKey('N');
-    } else {
-      keys().AddKeys({'Y', key::kCtrlY});
-      keys().AddText(group);
-      keys().AddKey(key::kEnter);
-    }
+    AnswerFilter(group);
     keys().AddKeys({'N', 'N'});
     for (int i = dues; i < 3; ++i) keys().AddKey(key::kUp);
     keys().AddKey(key::kEnter);
-    if (file.empty()) {
-      keys().AddKey('Y');
-    } else {
-      keys().AddKeys({'N', key::kCtrlY});
-      keys().AddText(file);
-      keys().AddKey(key::kEnter);
-    }
+    AnswerOutput(file);
   }
   // The members whose statements a file holds, one entry per sheet.
   static std::vector<std::string> Statements(const Pages& pages) {

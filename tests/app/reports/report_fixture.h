@@ -4,9 +4,6 @@
 #ifndef VARN_TESTS_APP_REPORTS_REPORT_FIXTURE_H_
 #define VARN_TESTS_APP_REPORTS_REPORT_FIXTURE_H_
 
-#include <fstream>
-#include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,7 +13,6 @@
 #include "app/members/member_tables.h"
 #include "app/reports/report_kit.h"
 #include "app/reports/report_screen.h"
-#include "platform/term/cp437.h"
 #include "platform/term/keys.h"
 
 namespace varn::app::testing {
@@ -58,18 +54,26 @@ class ReportTest : public AppTest {
               const std::vector<int>& extra = {}) {
     for (int i = 1; i < order; ++i) keys().AddKey(term::key::kDown);
     keys().AddKey(term::key::kEnter);
-    for (const std::string* code : {&group, &type, &cls}) {
-      if (code->empty()) {
-        keys().AddKey('N');
-      } else {
-        keys().AddKeys({'Y', term::key::kCtrlY});
-        keys().AddText(*code);
-        keys().AddKey(term::key::kEnter);
-      }
-    }
+    for (const std::string* code : {&group, &type, &cls}) AnswerFilter(*code);
     keys().AddText(lines);
     keys().AddKey(term::key::kEnter);
     for (int k : extra) keys().AddKey(k);
+    AnswerOutput(file);
+  }
+  /// A filter question: N when `code` is "", else Y and the code typed over
+  /// the field.
+  void AnswerFilter(const std::string& code) {
+    if (code.empty()) {
+      keys().AddKey('N');
+    } else {
+      keys().AddKeys({'Y', term::key::kCtrlY});
+      keys().AddText(code);
+      keys().AddKey(term::key::kEnter);
+    }
+  }
+  /// The printer question: Y when `file` is "", else N and the file name
+  /// typed over the field.
+  void AnswerOutput(const std::string& file) {
     if (file.empty()) {
       keys().AddKey('Y');
     } else {
@@ -77,20 +81,6 @@ class ReportTest : public AppTest {
       keys().AddText(file);
       keys().AddKey(term::key::kEnter);
     }
-  }
-  /// Runs `f` when the key script reaches the spare key code `k`.
-  void OnKey(int k, std::function<void()> f) {
-    s().con().keyboard().Bind(k, [f](const term::WaitContext&) { f(); });
-  }
-  /// `n` screen columns from (row, col), as UTF-8.
-  std::string Cells(int row, int col, int n) {
-    return term::Cp437ToUtf8(s().con().screen().RowText(row).substr(col, n));
-  }
-  std::string Slurp(const std::string& name) {
-    std::ifstream in(Path(name), std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
   }
 };
 

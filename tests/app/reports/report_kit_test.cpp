@@ -207,7 +207,7 @@ TEST_F(ReportTest, ValidChecksSeekAndSound) {
   EXPECT_FALSE(s().Eval("okgroup('NONE')").logical());
   s().areas().Current().SetOrder(1);
   EXPECT_TRUE(FOKMEM1(s(), "TW-5555"));
-  EXPECT_EQ(Trim(s().areas().Current().GetString(1)), "TONY WATCHER");
+  EXPECT_EQ(ALLTRIM(s().areas().Current().GetString(1)), "TONY WATCHER");
   EXPECT_FALSE(FOKMEM1(s(), "NOBODY"));
   const auto& t = keys().tones();
   ASSERT_EQ(t.size(), 4u);

@@ -6,5 +6,4 @@ target_sources(varnmem_tests PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/pdriver_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/receipts_statements_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/report_kit_test.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/reports_menu_test.cpp
 )

@@ -4,10 +4,7 @@
 // window is set to, so none may have them. Skipped where tmux or the
 // tui-drive tool is missing.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <sstream>
 #include <string>
 
@@ -15,31 +12,11 @@
 
 namespace {
 
-using varn::e2e::Capture;
 using varn::e2e::Quote;
 
-class ColoursE2E : public testing::TestWithParam<const char*> {
+class ColoursE2E : public varn::e2e::TuiDriveTest<testing::TestWithParam<const char*>> {
  protected:
-  void SetUp() override {
-    driver_ = varn::e2e::FindTuiDriver();
-    if (driver_.empty() || std::system("command -v tmux >/dev/null 2>&1") != 0)
-      GTEST_SKIP() << "tmux or tui-drive not available";
-    std::string tmpl = (std::filesystem::temp_directory_path() / "varncolours.XXXXXX").string();
-    dir_ = mkdtemp(tmpl.data());
-    session_ = "varn-colours-" + std::to_string(getpid()) + "-" + GetParam();
-  }
-  void TearDown() override {
-    if (session_.empty()) return;
-    Drive("stop");
-    std::filesystem::remove_all(dir_);
-  }
-  std::string Drive(const std::string& args) {
-    int status = 0;
-    std::string out =
-        Capture(Quote(driver_) + " -s " + Quote(session_) + " " + args + " 2>&1", &status);
-    EXPECT_EQ(status, 0) << args << "\n" << out;
-    return out;
-  }
+  void SetUp() override { StartDriving("colours", GetParam()); }
   // The runs of the whole screen whose foreground or background is the
   // terminal's default, one per line; empty when there are none.
   std::string DefaultColouredRuns() {
@@ -50,10 +27,6 @@ class ColoursE2E : public testing::TestWithParam<const char*> {
       if (line.find("default") != std::string::npos) found += line + "\n";
     return found;
   }
-
-  std::string driver_;
-  std::string dir_;
-  std::string session_;
 };
 
 TEST_P(ColoursE2E, NoCellShowsTheTerminalsDefaultColours) {

@@ -3,10 +3,7 @@
 // afterwards and the exit status. Skipped where tmux or the tui-drive tool
 // is missing.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <sstream>
 #include <string>
 
@@ -14,35 +11,11 @@
 
 namespace {
 
-using varn::e2e::Capture;
 using varn::e2e::Quote;
 
-class ExitToDosE2E : public testing::Test {
+class ExitToDosE2E : public varn::e2e::TuiDriveTest<> {
  protected:
-  void SetUp() override {
-    driver_ = varn::e2e::FindTuiDriver();
-    if (driver_.empty() || std::system("command -v tmux >/dev/null 2>&1") != 0)
-      GTEST_SKIP() << "tmux or tui-drive not available";
-    std::string tmpl = (std::filesystem::temp_directory_path() / "varnexit.XXXXXX").string();
-    dir_ = mkdtemp(tmpl.data());
-    session_ = "varn-exit-" + std::to_string(getpid());
-  }
-  void TearDown() override {
-    if (session_.empty()) return;
-    Drive("stop");
-    std::filesystem::remove_all(dir_);
-  }
-  std::string Drive(const std::string& args) {
-    int status = 0;
-    std::string out =
-        Capture(Quote(driver_) + " -s " + Quote(session_) + " " + args + " 2>&1", &status);
-    EXPECT_EQ(status, 0) << args << "\n" << out;
-    return out;
-  }
-
-  std::string driver_;
-  std::string dir_;
-  std::string session_;
+  void SetUp() override { StartDriving("exit"); }
 };
 
 TEST_F(ExitToDosE2E, LeavesTheTerminalCleanWithItsOwnLastLine) {

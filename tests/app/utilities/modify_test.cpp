@@ -42,16 +42,6 @@ class ModifyTest : public UtilTest {
     keys().AddText(std::to_string(len));
     keys().AddKey(key::kEnter);
   }
-  std::string Structure(const std::string& table) {
-    bool net = false;
-    auto t = table::WorkArea::Open(Path(table), table::OpenOptions{}, 0, &net);
-    std::string out;
-    for (const table::FieldInfo& f : t->fields()) {
-      out +=
-          f.name + " " + f.type + " " + std::to_string(f.len) + " " + std::to_string(f.dec) + ";";
-    }
-    return out;
-  }
   static constexpr const char* kOldStructure = "NAME C 10 0;AMT N 6 2;NOTES M 10 0;";
   static constexpr const char* kNewStructure = "NAME C 20 0;AMT N 6 2;NOTES M 10 0;";
   static constexpr const char* kOldKeys =

@@ -35,16 +35,6 @@ class CreateTest : public UtilTest {
       keys().AddKey(key::kEnter);
     }
   }
-  std::string Structure(const std::string& table) {
-    bool net = false;
-    auto t = table::WorkArea::Open(Path(table), table::OpenOptions{}, 0, &net);
-    std::string out;
-    for (const table::FieldInfo& f : t->fields()) {
-      out +=
-          f.name + " " + f.type + " " + std::to_string(f.len) + " " + std::to_string(f.dec) + ";";
-    }
-    return out;
-  }
 };
 
 TEST_F(CreateTest, TheRowsTypedBecomeTheTable) {

@@ -12,7 +12,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -22,7 +21,6 @@
 #include "platform/sys/write_point.h"
 #include "platform/table/field.h"
 #include "platform/table/work_area.h"
-#include "platform/term/cp437.h"
 #include "platform/term/keys.h"
 #include "platform/ui/insert_mode.h"
 
@@ -52,20 +50,6 @@ class UtilTest : public AppTest {
   }
   bool insert_mode_ = false;
 
-  /// Runs `f` when the key script reaches the spare key code `k`.
-  void OnKey(int k, std::function<void()> f) {
-    s().con().keyboard().Bind(k, [f](const term::WaitContext&) { f(); });
-  }
-  /// `n` screen columns from (row, col), as UTF-8.
-  std::string Cells(int row, int col, int n) {
-    return term::Cp437ToUtf8(s().con().screen().RowText(row).substr(col, n));
-  }
-  std::string Slurp(const std::string& name) {
-    std::ifstream in(Path(name), std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-  }
   void Spit(const std::string& name, const std::string& bytes) {
     std::ofstream(Path(name), std::ios::binary) << bytes;
   }
@@ -137,6 +121,17 @@ class UtilTest : public AppTest {
     s().areas().CloseAll();
   }
 
+  /// The fields of `table` as the engine reads them: "NAME C 10 0;" each.
+  std::string Structure(const std::string& table) {
+    bool net = false;
+    auto t = table::WorkArea::Open(Path(table), table::OpenOptions{}, 0, &net);
+    std::string out;
+    for (const table::FieldInfo& f : t->fields()) {
+      out +=
+          f.name + " " + f.type + " " + std::to_string(f.len) + " " + std::to_string(f.dec) + ";";
+    }
+    return out;
+  }
   /// The records as python3-dbfread reads them, one line each:
   /// "*" or " ", then the values joined by "|" (memos included).
   std::string Dbf(const std::string& file) {

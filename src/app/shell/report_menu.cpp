@@ -1,4 +1,4 @@
-#include "app/reports/reports.h"
+#include "app/shell/report_menu.h"
 
 #include <string>
 #include <vector>

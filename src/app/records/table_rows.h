@@ -1,8 +1,8 @@
 // A table of a work area as the rows of a browse, and the texts a browse
 // shows for its fields. Every screen that browses a table (members,
 // payments, invoices, the table utilities) uses these.
-#ifndef VARN_APP_MEMBERS_TABLE_ROWS_H_
-#define VARN_APP_MEMBERS_TABLE_ROWS_H_
+#ifndef VARN_APP_RECORDS_TABLE_ROWS_H_
+#define VARN_APP_RECORDS_TABLE_ROWS_H_
 
 #include <string>
 #include <vector>
@@ -55,4 +55,4 @@ void PutFieldValue(table::WorkArea& t, int field, const expr::Value& value);
 
 }  // namespace varn::app
 
-#endif  // VARN_APP_MEMBERS_TABLE_ROWS_H_
+#endif  // VARN_APP_RECORDS_TABLE_ROWS_H_

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/reports/report_fixture.h"
-#include "app/reports/reports.h"
+#include "app/shell/report_menu.h"
 
 namespace varn::app::testing {
 namespace {

@@ -1,4 +1,4 @@
-#include "app/members/screen_bits.h"
+#include "app/records/screen_bits.h"
 
 #include "app/base/helpers.h"
 #include "platform/term/cp437.h"
@@ -13,23 +13,6 @@ void SayIn(Session& s, std::string_view colour, int row, int col, std::string_vi
 }
 
 void Centre(Session& s, std::string_view utf8, int row) { CENTER1(s, Cp(utf8), row); }
-
-void StatusLine(Session& s) { STATLINE2(s); }
-
-void Beep(Session& s, double hz, double ticks) { TTONE(s, hz, ticks); }
-
-bool IsDataKey(int key) { return ISDATA(key); }
-
-int MonthLength(int32_t date) { return LASTDAY(date); }
-
-std::string Fit(std::string_view text, int length) { return PAD(text, length); }
-
-std::string TrimRight(std::string_view text) {
-  const size_t end = text.find_last_not_of(' ');
-  return end == std::string_view::npos ? std::string() : std::string(text.substr(0, end + 1));
-}
-
-std::string Trim(std::string_view text) { return ALLTRIM(text); }
 
 std::string DrawActionPanel(Session& s, std::string_view help, int key_col, std::string_view key) {
   term::Console& con = s.con();

@@ -1,7 +1,7 @@
 // Appending a record under a file lock held across a check, so that a
 // number found free is still free when the record carrying it is written.
-#ifndef VARN_APP_MEMBERS_APPEND_LOCK_H_
-#define VARN_APP_MEMBERS_APPEND_LOCK_H_
+#ifndef VARN_APP_RECORDS_APPEND_LOCK_H_
+#define VARN_APP_RECORDS_APPEND_LOCK_H_
 
 #include <functional>
 
@@ -27,4 +27,4 @@ LockedAppend AppendUnderFileLock(Session& s, const std::function<bool()>& still_
 
 }  // namespace varn::app
 
-#endif  // VARN_APP_MEMBERS_APPEND_LOCK_H_
+#endif  // VARN_APP_RECORDS_APPEND_LOCK_H_

@@ -1,12 +1,18 @@
 // Finding a record through the index that orders the current table: after
 // a function key (which picks the order) and after typing in a browse.
+#include "app/records/finder.h"
+
 #include <algorithm>
 #include <cmath>
 #include <string>
 
-#include "app/members/members.h"
-#include "app/members/screen_bits.h"
+#include "app/base/globals.h"
+#include "app/base/helpers.h"
+#include "app/records/record_edit.h"
+#include "app/records/screen_bits.h"
 #include "platform/sys/date.h"
+#include "platform/term/keys.h"
+#include "platform/ui/browse.h"
 #include "platform/ui/entry_binding.h"
 #include "platform/ui/form.h"
 
@@ -54,7 +60,7 @@ Prompt PromptFor(Session& s, const std::string& key_text, char type, bool typed)
 std::string ValueText(const expr::Value& v) {
   if (v.IsNumeric()) {
     std::string t = expr::Transform(v, "");
-    return ms::Trim(t);
+    return ALLTRIM(t);
   }
   if (v.IsDate()) return sys::ToMdy(v.date());
   if (v.IsCharacter()) return v.text();
@@ -76,7 +82,7 @@ int Search(Session& s, bool typed, int typed_key) {
   table::WorkArea& t = s.areas().Current();
   const uint32_t here = t.RecNo();
   const term::SavedRegion saved = con.Save(kBox);
-  const std::string key_text = Upper(ms::Trim(t.IndexKey()));
+  const std::string key_text = Upper(ALLTRIM(t.IndexKey()));
   const char type = t.IndexKeyType();
   if (type == 'L' || type == 'M') {
     Message(s, "SORRY, BUT I CAN'T FIND A LOGICAL OR MEMO FIELD...", 2323);
@@ -101,7 +107,7 @@ int Search(Session& s, bool typed, int typed_key) {
     } else if (value.IsDate()) {
       found = t.SeekDate(value.date());
     } else {
-      value = expr::Value::Character(ms::TrimRight(value.text()));
+      value = expr::Value::Character(RTRIM(value.text()));
       found = t.Seek(value.text());
     }
     if (!found) {
@@ -157,6 +163,32 @@ int FINDERX(Session& s) {
   }
   KeepColour colour(s, "GREEN");
   return Search(s, true, s.con().last_key());
+}
+
+int DBCHOSE(Session& s, int mode, int /*column*/) {
+  int k = s.con().last_key();
+  var::KEYSTROKE.Set(s, k);
+  term::Keyboard& kb = s.con().keyboard();
+  if (mode < ui::kBrowseKey) {
+    kb.Unbind(term::key::kUp);
+    kb.Unbind(term::key::kDown);
+    STATLINE2(s);
+    return ui::kBrowseContinue;
+  }
+  if (mode != ui::kBrowseKey) return ui::kBrowseContinue;
+  if (k <= term::key::kF5 && k >= term::key::kF9) {
+    FINDER(s, 3);  // F5 (-4) searches by the first order
+    STATLINE2(s);
+    return ui::kBrowseReread;
+  }
+  table::WorkArea* t = s.areas().Area();
+  if (ISDATA(k) && t != nullptr && t->RecCount() > 0 && !t->Eof()) {
+    FINDERX(s);
+    STATLINE2(s);
+    return ui::kBrowseReread;
+  }
+  if (k == term::key::kEsc || k == term::key::kEnter) return ui::kBrowseClose;
+  return ui::kBrowseContinue;
 }
 
 }  // namespace varn::app

@@ -1,4 +1,4 @@
-#include "app/members/append_lock.h"
+#include "app/records/append_lock.h"
 
 #include "app/data/open.h"
 #include "platform/sys/error.h"

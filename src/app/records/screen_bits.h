@@ -1,9 +1,8 @@
-// Small screen pieces the member screens share: UTF-8 source texts as
-// screen bytes, and short names over the shell helpers.
-#ifndef VARN_APP_MEMBERS_SCREEN_BITS_H_
-#define VARN_APP_MEMBERS_SCREEN_BITS_H_
+// Small screen pieces the member and record screens share: UTF-8 source
+// texts as screen bytes, and the lower panel of the member actions.
+#ifndef VARN_APP_RECORDS_SCREEN_BITS_H_
+#define VARN_APP_RECORDS_SCREEN_BITS_H_
 
-#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -18,18 +17,6 @@ std::string Cp(std::string_view utf8);
 void SayIn(Session& s, std::string_view colour, int row, int col, std::string_view utf8);
 /// Writes text centred on a row: column (80 - length) / 2.
 void Centre(Session& s, std::string_view utf8, int row);
-/// The browse status line on row 24 for the selected table: insert mode,
-/// the deletion mark, record number and count (or <NONE>, <EOF>).
-void StatusLine(Session& s);
-void Beep(Session& s, double hz, double ticks);
-/// Character keys a browse turns into a search: 32..248 except ";".
-bool IsDataKey(int key);
-/// Days of the month of a date; -1 for an empty date.
-int MonthLength(int32_t date);
-/// Pads with blanks or cuts to exactly `length` characters.
-std::string Fit(std::string_view text, int length);
-std::string TrimRight(std::string_view text);
-std::string Trim(std::string_view text);
 
 /// The lower panel of the member actions: rows 9 to 18 cleared in BLUE, the
 /// help rows 20 to 22 in INVERSE1 with `help` on row 20 and its `key` written
@@ -38,4 +25,4 @@ std::string DrawActionPanel(Session& s, std::string_view help, int key_col, std:
 
 }  // namespace varn::app::member_screen
 
-#endif  // VARN_APP_MEMBERS_SCREEN_BITS_H_
+#endif  // VARN_APP_RECORDS_SCREEN_BITS_H_

@@ -1,6 +1,6 @@
 // The report menu of the main menu.
-#ifndef VARN_APP_REPORTS_REPORTS_H_
-#define VARN_APP_REPORTS_REPORTS_H_
+#ifndef VARN_APP_SHELL_REPORT_MENU_H_
+#define VARN_APP_SHELL_REPORT_MENU_H_
 
 #include "app/base/session.h"
 
@@ -11,4 +11,4 @@ void REPORTS(Session& s);
 
 }  // namespace varn::app
 
-#endif  // VARN_APP_REPORTS_REPORTS_H_
+#endif  // VARN_APP_SHELL_REPORT_MENU_H_

@@ -1,4 +1,4 @@
-#include "app/members/table_rows.h"
+#include "app/records/table_rows.h"
 
 #include <algorithm>
 
