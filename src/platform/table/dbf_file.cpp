@@ -257,6 +257,25 @@ uint32_t DbfFile::ReadRecords(uint32_t first, uint32_t count, char* buf) {
   return static_cast<uint32_t>(got / record_length_);
 }
 
+const char* DbfFile::StoredRecords(uint32_t first, uint32_t count, std::vector<char>* scratch,
+                                   uint32_t* got) {
+  *got = 0;
+  if (first == 0 || first > count_) return nullptr;
+  if (count > count_ - first + 1) count = count_ - first + 1;
+  if (!network_ && count > 0) {
+    if (const char* last = MappedRecord(first + count - 1)) {
+      *got = count;
+      return last - static_cast<size_t>(count - 1) * record_length_;
+    }
+  }
+  // A piece at a time: a few hundred records per read call.
+  constexpr uint32_t kPiece = 512;
+  if (count > kPiece) count = kPiece;
+  scratch->resize(static_cast<size_t>(count) * record_length_);
+  *got = ReadRecords(first, count, scratch->data());
+  return scratch->data();
+}
+
 void DbfFile::RequireWritable() const {
   if (read_only_) {
     throw sys::RunError(sys::ErrorKind::kDatabase, "table is read-only", "write", path_, EACCES);
