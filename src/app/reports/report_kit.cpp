@@ -10,6 +10,7 @@
 #include "app/base/settings.h"
 #include "app/billing/print_blocks.h"
 #include "app/data/open.h"
+#include "app/data/record_fields.h"
 #include "app/reports/report_screen.h"
 #include "platform/sys/byte_file.h"
 #include "platform/sys/date.h"
@@ -304,7 +305,7 @@ bool AskPeriod(Session& s, int row, int col, std::string_view start_label, int e
   form.Get(row, end_col + static_cast<int>(end_label.size()),
            ui::BindVariable(s.vars(), var::DA_END.name()));
   if (form.Read() == key::kEsc) return false;
-  SaveVars(s, file, "DA_*");
+  SaveVars(s, file, kDatesPattern);
   return true;
 }
 
@@ -395,7 +396,8 @@ bool RunReport(Session& s, ReportJob& job, const ReportLayout& layout, const Rep
   t.GoTop();
   const double total = t.RecCount();
   const double numlines = var::NUMLINES(s);
-  const int group = t.FieldIndex("GROUP"), type = t.FieldIndex("TYPE"), cls = t.FieldIndex("CLASS");
+  const MemberFields fields = MemberFieldsOf(t);
+  const int group = fields.group.index(), type = fields.type.index(), cls = fields.cls.index();
   int lines = layout.start_lines, page = 0, level = 0;
   double count = 0;
   FHGLASS3(s);

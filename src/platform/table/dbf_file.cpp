@@ -321,9 +321,17 @@ uint32_t DbfFile::AppendRecord(const char* buf) {
   char tail[16];
   const size_t tail_size =
       old_size > at ? static_cast<size_t>(std::min<off_t>(old_size - at, sizeof tail)) : 0;
-  if (tail_size > 0) ReadAt(fd_, tail, tail_size, at, path_);
+  if (tail_size == 1 && old_size == appended_end_) {
+    // Still the length our last append left: its end-of-file byte, known
+    // without a read.
+    tail[0] = kEof;
+  } else if (tail_size > 0) {
+    ReadAt(fd_, tail, tail_size, at, path_);
+  }
+  appended_end_ = -1;
   try {
     WriteAt(fd_, append_buffer_.data(), append_buffer_.size(), at, path_);
+    appended_end_ = at + static_cast<off_t>(append_buffer_.size());
     count_ = n;
     if (append_held_) {
       header_stale_ = true;

@@ -182,6 +182,9 @@ class DbfFile {
   char* map_ = nullptr;
   size_t map_length_ = 0;
   std::vector<char> append_buffer_;
+  // The file's length after this open's last append, which left the
+  // end-of-file byte there; -1 when unknown.
+  off_t appended_end_ = -1;
   std::set<uint32_t> locked_records_;
   bool file_locked_ = false;
   bool append_held_ = false;
