@@ -4,7 +4,6 @@
 
 #include "app/base/settings.h"
 #include "app/config/config.h"
-#include "platform/term/cp437.h"
 #include "platform/ui/pick_list.h"
 
 namespace varn::app {
@@ -21,11 +20,8 @@ void CONFIG(Session& s) {
   s.UseColour("BLUE");
   con.ClearRect(box);
   con.Frame(box, term::FrameStyle::kDouble);
-  std::string rule;
-  for (int i = 0; i < 24; ++i) rule += "─";
-  const std::string divider = term::Utf8ToCp437("╟" + rule + "╢");
-  con.Say(3, 0, divider);
-  con.Say(22, 0, divider);
+  con.FrameDivider(3, 0, 25);
+  con.FrameDivider(22, 0, 25);
   s.UseColour("INVERSE2");
   con.Say(2, 1, "     CONFIGURATION      ");
   s.UseColour("INVERSE1");

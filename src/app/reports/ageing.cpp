@@ -18,7 +18,6 @@
 #include "platform/sys/date.h"
 #include "platform/sys/error.h"
 #include "platform/sys/files.h"
-#include "platform/term/cp437.h"
 #include "platform/ui/pick_list.h"
 
 namespace varn::app {
@@ -157,9 +156,7 @@ void DrawDuesReportScreen(Session& s, int separator_row, const std::string& bann
   s.UseColour("BLUE");
   con.ClearRect(term::Rect{1, 0, 24, 79});
   con.Frame(term::Rect{1, 0, 23, 79}, term::FrameStyle::kDouble);
-  std::string rule;
-  for (int i = 0; i < 78; ++i) rule += "─";
-  con.Say(separator_row, 0, term::Utf8ToCp437("╟" + rule + "╢"));
+  con.FrameDivider(separator_row, 0, 79);
   s.UseColour("INVERSE1");
   con.Say(24, 0, "Esc (Exit/Abort)   F1 (Help)");
   // Another station may have changed the settings since the menu read them;

@@ -183,11 +183,8 @@ bool DriverList(Session& s) {
   s.UseColour("BLUE");
   con.ClearRect(term::Rect{8, 2, 22, 77});
   con.Frame(term::Rect{1, 1, 22, 78}, term::FrameStyle::kDouble);
-  std::string rule;
-  for (int i = 0; i < 76; ++i) rule += "─";
-  const std::string divider = term::Utf8ToCp437("╟" + rule + "╢");
-  con.Say(8, 1, divider);
-  con.Say(10, 1, divider);
+  con.FrameDivider(8, 1, 78);
+  con.FrameDivider(10, 1, 78);
   ClearMessageRow(s);
   s.UseColour("INVERSE1");
   con.Say(23, 0, " Esc (Exit)   Enter/Return (Make Default)   F2 (Edit)   Ctrl N (Add)");

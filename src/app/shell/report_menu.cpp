@@ -19,7 +19,6 @@
 #include "app/reports/report_kit.h"
 #include "app/reports/report_viewer.h"
 #include "platform/sys/error.h"
-#include "platform/term/cp437.h"
 #include "platform/term/keys.h"
 #include "platform/ui/pick_list.h"
 
@@ -67,11 +66,8 @@ void DrawMenu(Session& s) {
   const term::Rect box{1, 0, 23, 24};
   con.ClearRect(box);
   con.Frame(box, term::FrameStyle::kDouble);
-  std::string rule;
-  for (int i = 0; i < 23; ++i) rule += "─";
-  const std::string divider = term::Utf8ToCp437("╟" + rule + "╢");
-  con.Say(3, 0, divider);
-  con.Say(21, 0, divider);
+  con.FrameDivider(3, 0, 24);
+  con.FrameDivider(21, 0, 24);
   s.UseColour("INVERSE");
   con.Say(2, 1, "VARN MEMBERSHIP REPORTS");
   s.UseColour("INVERSE1");

@@ -8,7 +8,6 @@
 #include "app/help/help.h"
 #include "app/utilities/record_tools.h"
 #include "app/utilities/tools.h"
-#include "platform/term/cp437.h"
 #include "platform/term/keys.h"
 #include "platform/ui/pick_list.h"
 
@@ -38,11 +37,8 @@ void DrawMenu(Session& s) {
   const term::Rect box{1, 0, 24, 21};
   con.ClearRect(box);
   con.Frame(box, term::FrameStyle::kDouble);
-  std::string rule;
-  for (int i = 0; i < 20; ++i) rule += "─";
-  const std::string divider = term::Utf8ToCp437("╟" + rule + "╢");
-  con.Say(3, 0, divider);
-  con.Say(22, 0, divider);
+  con.FrameDivider(3, 0, 21);
+  con.FrameDivider(22, 0, 21);
   s.UseColour("INVERSE2");
   con.Say(2, 1, "   MISC ROUTINES    ");
   s.UseColour("INVERSE1");

@@ -1,11 +1,22 @@
 #include "platform/term/console.h"
 
+#include <algorithm>
+#include <string>
+
 namespace varn::term {
 
 Console::Console(std::unique_ptr<ConsoleBackend> backend)
     : backend_(std::move(backend)), keyboard_(*backend_) {
   backend_->Attach(&keyboard_);
   keyboard_.set_before_wait([this] { Present(); });
+}
+
+void Console::FrameDivider(int row, int left, int right) {
+  // CP437: ╟, ─ and ╢.
+  std::string rule(1, '\xC7');
+  rule.append(static_cast<size_t>(std::max(0, right - left - 1)), '\xC4');
+  rule += '\xB6';
+  Say(row, left, rule);
 }
 
 void Console::SayAttr(int row, int col, std::string_view text, uint8_t attr) {

@@ -48,6 +48,10 @@ class Console {
   void ClearScreen();
   /// Draws a frame in the standard colour.
   void Frame(const Rect& r, FrameStyle style) { screen_.Frame(r, style, standard_attr()); }
+  /// Draws a single rule across a double frame on `row`, from its left side
+  /// at column `left` to its right side at `right`, joined to both sides
+  /// (the divider under a menu's title); the cursor moves after it.
+  void FrameDivider(int row, int left, int right);
   /// Scrolls a rectangle up n rows (down for n < 0), opening rows in the standard colour.
   void Scroll(const Rect& r, int n) { screen_.Scroll(r, n, standard_attr()); }
   SavedRegion Save(const Rect& r) const { return screen_.Save(r); }

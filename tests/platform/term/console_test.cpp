@@ -107,5 +107,13 @@ TEST(ConsoleTest, BindingCanEndTheWaitItInterrupted) {
   EXPECT_EQ(f.console.WaitKey(0), 'z');
 }
 
+TEST(ConsoleTest, FrameDividerJoinsBothSidesOfADoubleFrame) {
+  Fixture f;
+  f.console.Frame(Rect{1, 0, 5, 6}, FrameStyle::kDouble);
+  f.console.FrameDivider(3, 0, 6);
+  EXPECT_EQ(RowUtf8(f.console.screen(), 3), "╟─────╢");
+  EXPECT_EQ(f.console.col(), 7);
+}
+
 }  // namespace
 }  // namespace varn::term
