@@ -21,6 +21,7 @@
 #include "app/base/settings.h"
 #include "app/data/file_stamp.h"
 #include "app/data/open.h"
+#include "app/data/record_fields.h"
 #include "app/data/table_layouts.h"
 #include "platform/sys/error.h"
 #include "platform/sys/files.h"
@@ -272,7 +273,8 @@ bool RepairPosting(Session& s, const std::string& dir, const std::string& detail
   areas.Select(WorkAreaNo::kMembers);
   if (!USE_NET(s, dir + "MEMBERS", true, 1)) return false;
   table::WorkArea& members = areas.Current();
-  const int f_member = members.FieldIndex("MEMBER"), f_hist = members.FieldIndex("PAYHIST");
+  const MemberFields mf(members, Need::kPresent);
+  const int f_member = mf.member.index(), f_hist = mf.payhist.index();
   bool found = false;
   double hist = 0;
   for (members.GoTop(); !members.Eof() && !found; members.Skip()) {
@@ -283,7 +285,8 @@ bool RepairPosting(Session& s, const std::string& dir, const std::string& detail
   if (!found) return true;
   if (!USE_NET(s, dir + "PAYMENTS", true, 1)) return false;
   table::WorkArea& pay = areas.Current();
-  const int p_member = pay.FieldIndex("MEMBER"), p_amount = pay.FieldIndex("AMOUNT");
+  const PaymentFields pf(pay, Need::kPresent);
+  const int p_member = pf.member.index(), p_amount = pf.amount.index();
   double later = 0;
   for (uint32_t n = static_cast<uint32_t>(recno) + 1; n <= pay.RecCount(); ++n) {
     pay.Goto(n);
@@ -320,7 +323,7 @@ bool RepairInvoice(Session& s, const std::string& dir, const std::string& detail
   areas.Select(WorkAreaNo::kMembers);
   if (!USE_NET(s, dir + "MINVOICE", false, 1)) return false;
   table::WorkArea& inv = areas.Current();
-  const int f = inv.FieldIndex("INVOICE");
+  const int f = InvoiceFields(inv, Need::kPresent).invoice.index();
   bool stored = false;
   for (uint32_t r = inv.RecCount(); r > 0 && !stored && f >= 0; --r) {
     inv.Goto(r);
@@ -372,7 +375,7 @@ bool RepairCustomerCopy(Session& s, const std::string& dir, const std::string& d
   areas.Select(WorkAreaNo::kMembers);
   if (!USE_NET(s, cusloc + "CUSTOMER", false, 1)) return !sys::FileExists(cusloc + "CUSTOMER.DBF");
   table::WorkArea& customers = areas.Current();
-  const int f_number = customers.FieldIndex("CUSTOMER");
+  const int f_number = CustomerNumberField(customers, Need::kPresent).customer.index();
   bool stored = false;
   for (uint32_t r = customers.RecCount(); r > 0 && !stored && f_number >= 0; --r) {
     customers.Goto(r);
@@ -382,7 +385,8 @@ bool RepairCustomerCopy(Session& s, const std::string& dir, const std::string& d
   if (!stored) return true;
   if (!USE_NET(s, dir + "MEMBERS", false, 1)) return false;
   table::WorkArea& members = areas.Current();
-  const int f_member = members.FieldIndex("MEMBER"), f_customer = members.FieldIndex("CUSTOMER");
+  const MemberFields mf(members, Need::kPresent);
+  const int f_member = mf.member.index(), f_customer = mf.customer.index();
   bool done = true;
   for (members.GoTop(); !members.Eof() && f_customer >= 0; members.Skip()) {
     if (ALLTRIM(members.GetString(f_member)) != member_no) continue;

@@ -12,6 +12,7 @@
 #include "app/base/helpers.h"
 #include "app/base/message_row.h"
 #include "app/billing/print_blocks.h"
+#include "app/data/record_fields.h"
 #include "app/labels/labels.h"
 #include "app/reports/report_kit.h"
 #include "app/reports/report_screen.h"
@@ -141,17 +142,17 @@ bool Dialog(Session& s, const Kind& kind, ReportOptions* options, int* copies) {
 
 // The fields a label reads, found once per run.
 struct LabelFields {
-  explicit LabelFields(const table::WorkArea& t)
-      : member(t.FieldIndex("MEMBER")),
-        name(t.FieldIndex("NAME")),
-        address1(t.FieldIndex("ADDRESS1")),
-        address2(t.FieldIndex("ADDRESS2")),
-        city(t.FieldIndex("CITY")),
-        state(t.FieldIndex("STATE")),
-        zip(t.FieldIndex("ZIP")),
-        group(t.FieldIndex("GROUP")),
-        type(t.FieldIndex("TYPE")),
-        cls(t.FieldIndex("CLASS")) {}
+  explicit LabelFields(const MemberFields& m)
+      : member(m.member.index()),
+        name(m.name.index()),
+        address1(m.address1.index()),
+        address2(m.address2.index()),
+        city(m.city.index()),
+        state(m.state.index()),
+        zip(m.zip.index()),
+        group(m.group.index()),
+        type(m.type.index()),
+        cls(m.cls.index()) {}
   static std::string_view Get(const table::WorkArea& t, int i) {
     return i < 0 ? std::string_view() : t.Raw(i);
   }
@@ -263,7 +264,7 @@ void Run(Session& s, const Kind& kind, const ReportOptions& options, int copies)
   t.SetOrder(options.order);
   t.GoTop();
   DrawScale(s);
-  const LabelFields f(t);
+  const LabelFields f(MemberFieldsOf(t));
   const double total = t.RecCount();
 
   // Only what the operator can see is drawn: labels fed since the last

@@ -7,6 +7,7 @@
 #include "app/base/area_names.h"
 #include "app/base/globals.h"
 #include "app/base/helpers.h"
+#include "app/base/message_row.h"
 #include "app/base/settings.h"
 #include "app/billing/print_blocks.h"
 #include "app/data/record_fields.h"
@@ -181,7 +182,7 @@ void DrawDuesReportScreen(Session& s, int separator_row, const std::string& bann
 
 void ShowAbortLine(Session& s) {
   s.UseColour("BLUE");
-  s.con().ClearRect(term::Rect{24, 0, 24, 79});
+  ClearMessageRow(s);
   s.UseColour("INVERSE1");
   s.con().Say(24, 0, "Esc (Abort)");
   s.UseColour("BLUE");
@@ -190,7 +191,7 @@ void ShowAbortLine(Session& s) {
 void ShowStandby(Session& s, const std::string& text) {
   s.con().ShowCursor(false);
   s.UseColour("BLUE");
-  s.con().ClearRect(term::Rect{24, 0, 24, 79});
+  ClearMessageRow(s);
   s.UseColour("RBLINK");
   s.con().Say(24, 2, text);
 }

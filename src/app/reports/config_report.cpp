@@ -5,6 +5,7 @@
 
 #include "app/base/globals.h"
 #include "app/base/helpers.h"
+#include "app/base/message_row.h"
 #include "app/base/settings.h"
 #include "app/reports/report_kit.h"
 #include "app/reports/report_values.h"
@@ -165,7 +166,7 @@ void CFRPT(Session& s) {
   VARN_PROC(s, "CFRPT");
   term::Console& con = s.con();
   s.UseColour("BLUE");
-  con.ClearRect(term::Rect{24, 0, 24, 79});
+  ClearMessageRow(s);
   con.ClearRect(term::Rect{2, 1, 10, 56});
   con.Frame(term::Rect{2, 1, 10, 57}, term::FrameStyle::kDouble);
   s.UseColour("YELLOW");

@@ -33,7 +33,9 @@ struct KeptIndex {
   std::string key;
 };
 
-/// The scratch area the tool opens the new table in, beside the old one.
+/// The area the table to change is opened in, and the scratch area the tool
+/// opens the new table in, beside the old one.
+constexpr int kOldArea = 1;
 constexpr int kNewArea = 2;
 
 std::string Reason(const sys::RunError& e) {
@@ -226,7 +228,7 @@ void FMODYDB(Session& s) {
   const std::optional<std::string> table =
       AskTableName(s, 17, 12, "Enter Database Name: ", 30, &name);
   if (!table) return;
-  s.areas().Select(1);
+  s.areas().Select(kOldArea);
   if (!USE_NET(s, *table, true, 3)) {
     s.areas().Close();
     SayMessage(s, "Someone in the file: " + name + " !!!");
