@@ -56,6 +56,7 @@ const TextVar THEDB{"THEDB"};
 const TextVar PD_NAME{"PD_NAME"};
 const TextVar XSTRING{"XSTRING"};
 const TextVar XPSTRING{"XPSTRING"};
+const NumVar XMISCOPT{"XMISCOPT"};
 
 const TextVar& PD_n(int i) {
   static const std::array<TextVar, 16> codes = {

@@ -137,6 +137,9 @@ const TextVar& PD_n(int i);
 /// The report menu's refused file-name endings, and the printer set-up
 /// codes collected for the start of the next report.
 extern const TextVar XSTRING, XPSTRING;
+/// The utility menu's entry run last, where its highlight starts again for
+/// the rest of the program run.
+extern const NumVar XMISCOPT;
 
 }  // namespace var
 

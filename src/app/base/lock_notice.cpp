@@ -3,13 +3,13 @@
 #include <thread>
 
 #include "app/base/helpers.h"
+#include "app/base/message_row.h"
 #include "platform/term/keys.h"
 
 namespace varn::app {
 
 namespace {
 
-constexpr term::Rect kRow24{24, 0, 24, 79};
 // The first requests follow each other within milliseconds; after them the
 // keyboard is looked at between requests.
 constexpr int kFastAttempts = 8;
@@ -42,8 +42,8 @@ bool LockNotice::PauseFor(const std::string& what, int attempt) {
       }
       return true;
     }
-    row24_ = std::make_unique<term::SavedRegion>(con_.Save(kRow24));
-    con_.ClearRect(kRow24);
+    row24_ = std::make_unique<term::SavedRegion>(con_.Save(kMessageRowRect));
+    con_.ClearRect(kMessageRowRect);
     con_.Say(24, 0, "Waiting for " + what + ", in use at another station... Esc gives up");
     shown_ = true;
   }

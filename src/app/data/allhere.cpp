@@ -273,8 +273,8 @@ bool RepairPosting(Session& s, const std::string& dir, const std::string& detail
   areas.Select(WorkAreaNo::kMembers);
   if (!USE_NET(s, dir + "MEMBERS", true, 1)) return false;
   table::WorkArea& members = areas.Current();
-  const MemberFields mf(members, Need::kPresent);
-  const int f_member = mf.member.index(), f_hist = mf.payhist.index();
+  const MemberFields member_fields(members, Need::kPresent);
+  const int f_member = member_fields.member.index(), f_hist = member_fields.payhist.index();
   bool found = false;
   double hist = 0;
   for (members.GoTop(); !members.Eof() && !found; members.Skip()) {
@@ -285,8 +285,8 @@ bool RepairPosting(Session& s, const std::string& dir, const std::string& detail
   if (!found) return true;
   if (!USE_NET(s, dir + "PAYMENTS", true, 1)) return false;
   table::WorkArea& pay = areas.Current();
-  const PaymentFields pf(pay, Need::kPresent);
-  const int p_member = pf.member.index(), p_amount = pf.amount.index();
+  const PaymentFields pay_fields(pay, Need::kPresent);
+  const int p_member = pay_fields.member.index(), p_amount = pay_fields.amount.index();
   double later = 0;
   for (uint32_t n = static_cast<uint32_t>(recno) + 1; n <= pay.RecCount(); ++n) {
     pay.Goto(n);
@@ -385,8 +385,8 @@ bool RepairCustomerCopy(Session& s, const std::string& dir, const std::string& d
   if (!stored) return true;
   if (!USE_NET(s, dir + "MEMBERS", false, 1)) return false;
   table::WorkArea& members = areas.Current();
-  const MemberFields mf(members, Need::kPresent);
-  const int f_member = mf.member.index(), f_customer = mf.customer.index();
+  const MemberFields member_fields(members, Need::kPresent);
+  const int f_member = member_fields.member.index(), f_customer = member_fields.customer.index();
   bool done = true;
   for (members.GoTop(); !members.Eof() && f_customer >= 0; members.Skip()) {
     if (ALLTRIM(members.GetString(f_member)) != member_no) continue;

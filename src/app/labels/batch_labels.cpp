@@ -142,6 +142,7 @@ bool Dialog(Session& s, const Kind& kind, ReportOptions* options, int* copies) {
 
 // The fields a label reads, found once per run.
 struct LabelFields {
+  explicit LabelFields(const table::WorkArea& t) : LabelFields(MemberFields(t, Need::kPresent)) {}
   explicit LabelFields(const MemberFields& m)
       : member(m.member.index()),
         name(m.name.index()),
@@ -264,7 +265,7 @@ void Run(Session& s, const Kind& kind, const ReportOptions& options, int copies)
   t.SetOrder(options.order);
   t.GoTop();
   DrawScale(s);
-  const LabelFields f(MemberFieldsOf(t));
+  const LabelFields f(t);
   const double total = t.RecCount();
 
   // Only what the operator can see is drawn: labels fed since the last

@@ -91,7 +91,7 @@ bool AskDestination(Session& s, ReportOptions* options) {
 
 void PrintSettings(Session& s, ReportJob& job) {
   auto line = [&job](const std::string& text) { job.At(1, 3, text); };
-  auto number = [&s](const char* name) { return NumberText(s.vars().Find(name)); };
+  auto number = [&s](const NumVar& v) { return NumberText(s.vars().Find(v.name())); };
   const std::string plus(71, '+');
   line(plus);
   line("+                  VARN MEMBERSHIP CONFIGURATION REPORT               +");
@@ -117,19 +117,19 @@ void PrintSettings(Session& s, ReportJob& job) {
   line("                        Color: " + YesNo(var::D_COLOR(s)));
   line("               High Intensity: " + YesNo(var::D_INTEN(s)));
   line("       Default Payment Method: " + DefaultMethod(s));
-  line("1 - Each Month at a Specified Day (" + number("D_DAY1") + ")");
-  line("2 - Every 2 Months at a Specified Day (" + number("D_DAY2") + ")");
-  line("3 - Every 3 Months (Quarterly) at a Specified Day (" + number("D_DAY3") + ")");
-  line("4 - Every 6 Months (Semi-annually) at a Specified Day (" + number("D_DAY4") + ")");
-  line("5 - Every Year (Annually) at a Specified Day (" + number("D_DAY5") + ")");
-  line("6 - Every " + number("D_DAY6") + " Number of Days");
-  line("7 - Every " + number("D_DAY7") + " Number of Days");
-  line("8 - Every " + number("D_DAY8") + " Number of Days");
+  line("1 - Each Month at a Specified Day (" + number(var::D_DAY1) + ")");
+  line("2 - Every 2 Months at a Specified Day (" + number(var::D_DAY2) + ")");
+  line("3 - Every 3 Months (Quarterly) at a Specified Day (" + number(var::D_DAY3) + ")");
+  line("4 - Every 6 Months (Semi-annually) at a Specified Day (" + number(var::D_DAY4) + ")");
+  line("5 - Every Year (Annually) at a Specified Day (" + number(var::D_DAY5) + ")");
+  line("6 - Every " + number(var::D_DAY6) + " Number of Days");
+  line("7 - Every " + number(var::D_DAY7) + " Number of Days");
+  line("8 - Every " + number(var::D_DAY8) + " Number of Days");
   line("         Payment Printer Port: LPT" + var::D_PPORT(s));
-  line("               Payment Copies: " + number("D_PCOPIES"));
+  line("               Payment Copies: " + number(var::D_PCOPIES));
   line(" Automatically Print Payments: " + YesNo(var::D_AUTOP(s)));
   line("       Statement Printer Port: LPT" + var::D_SPORT(s));
-  line("             Statement Copies: " + number("D_SCOPIES"));
+  line("             Statement Copies: " + number(var::D_SCOPIES));
   line("          Labels Printer Port: LPT" + var::D_LPORT(s));
   line("   Automatically Print Labels: " + YesNo(var::D_AUTOL(s)));
   line("     Print Balance On Payment: " + YesNo(var::D_USEBAL(s)));
@@ -138,7 +138,7 @@ void PrintSettings(Session& s, ReportJob& job) {
   line("      Default Invoice Comment: " + var::D_DEFBILL(s));
   line("      Customer Database Found: " + YesNo(var::D_CUSTOMER(s)));
   line("         Invoice Printer Port: LPT" + var::D_IPORT(s));
-  line("               Invoice Copies: " + number("D_ICOPIES"));
+  line("               Invoice Copies: " + number(var::D_ICOPIES));
   line("  Automatically Print Invoice: " + YesNo(var::D_AUTOI(s)));
   line("                Default Group: " + var::D_GROUP(s));
   line("                 Default Type: " + var::D_TYPE(s));

@@ -33,8 +33,8 @@ struct KeptIndex {
   std::string key;
 };
 
-/// The area the table to change is opened in, and the scratch area the tool
-/// opens the new table in, beside the old one.
+/// The area the tool opens the table to change in, and the scratch area it
+/// opens the new table in beside it.
 constexpr int kOldArea = 1;
 constexpr int kNewArea = 2;
 

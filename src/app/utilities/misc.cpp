@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/base/globals.h"
 #include "app/base/helpers.h"
 #include "app/base/message_row.h"
 #include "app/help/help.h"
@@ -24,8 +25,6 @@ constexpr const char* kEntries[] = {
 constexpr int kReturnToMenu = 13;
 /// Where the highlight starts the first time in a program run.
 constexpr int kFirstEntry = 2;
-/// Remembers the entry run last for the rest of the program run.
-constexpr const char* kLastEntryVar = "XMISCOPT";
 
 void NotAvailable(Session& s) {
   s.UseColour("WHITE");
@@ -122,7 +121,7 @@ void MISC(Session& s, const term::SavedRegion& first_screen) {
   ui::PickListOptions list;
   list.rect = term::Rect{4, 3, 21, 19};
   for (const char* e : kEntries) list.entries.push_back(e);
-  const int last = static_cast<int>(s.Num(kLastEntryVar));
+  const int last = static_cast<int>(var::XMISCOPT(s));
   list.start = last >= 1 ? last : kFirstEntry;
   for (;;) {
     s.UseColour("WHITE");
@@ -132,7 +131,7 @@ void MISC(Session& s, const term::SavedRegion& first_screen) {
     kb.Unbind(term::key::kF1);
     if (choice == 0 || choice == kReturnToMenu) break;
     list.start = choice;
-    s.SetNum(kLastEntryVar, choice);
+    var::XMISCOPT.Set(s, choice);
     const term::SavedRegion screen = con.SaveAll();
     const std::string colour = con.colour();
     BKDOOR(s, choice, first_screen);
