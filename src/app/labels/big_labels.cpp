@@ -146,7 +146,7 @@ void ToPrinter(Session& s) {
   // head then counts as the top of the label, so nothing moves.
   if (kCodesDue.Exists(s) && kCodesDue(s)) {
     kCodesDue.Set(s, false);
-    const std::string codes = s.Text("XPSTRING");
+    const std::string codes = var::XPSTRING(s);
     if (!codes.empty()) {
       print::Printer& printer = s.out().printer();
       printer.Text(codes);

@@ -12,6 +12,7 @@
 #include "app/base/message_row.h"
 #include "app/base/settings.h"
 #include "app/billing/print_blocks.h"
+#include "app/data/record_fields.h"
 #include "app/labels/letter_merge.h"
 #include "app/labels/letters.h"
 #include "app/records/text_import.h"
@@ -351,9 +352,9 @@ void PrintLetters(Session& s, const std::string& name, const PrintChoices& c) {
   t.SetOrder(c.report.order);
   t.GoTop();
   const LetterTemplate letter(text, t.fields());
-  const int member = t.FieldIndex("MEMBER"), group = t.FieldIndex("GROUP"),
-            type = t.FieldIndex("TYPE"), cls = t.FieldIndex("CLASS"), dues = t.FieldIndex("DUES"),
-            next = t.FieldIndex("NEXTDATE");
+  const MemberFields mf = MemberFieldsOf(t);
+  const int member = mf.member.index(), group = mf.group.index(), type = mf.type.index(),
+            cls = mf.cls.index(), dues = mf.dues.index(), next = mf.nextdate.index();
   auto raw = [&t](int f) { return f < 0 ? std::string_view() : t.Raw(f); };
   const int32_t today = s.Today();
   const std::string today_text = sys::ToMdy(today);

@@ -12,6 +12,7 @@
 #include "app/base/area_names.h"
 #include "app/base/globals.h"
 #include "app/base/helpers.h"
+#include "app/base/message_row.h"
 #include "app/base/settings.h"
 #include "app/billing/invoice.h"
 #include "app/billing/print_blocks.h"
@@ -242,7 +243,7 @@ bool BillingDialog(Session& s, const BillingReport& r, BillingChoice* choice) {
   con.ClearRect(term::Rect{22, 0, 23, 79});
   con.Say(22, 1, "Esc (Exit)   F1 (Help)");
   s.UseColour("BLUE");
-  con.ClearRect(term::Rect{24, 0, 24, 79});
+  ClearMessageRow(s);
   s.UseColour("GREEN");
   con.Say(2, 3,
           std::string("This report prints out all ") + r.records +

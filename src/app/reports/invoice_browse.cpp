@@ -10,6 +10,7 @@
 #include "app/base/helpers.h"
 #include "app/base/message_row.h"
 #include "app/billing/invoice.h"
+#include "app/data/record_fields.h"
 #include "app/records/finder.h"
 #include "app/records/record_edit.h"
 #include "app/records/table_rows.h"
@@ -41,7 +42,7 @@ void ClearRow24(Session& s) {
 void FollowMember(Session& s) {
   table::WorkArea& inv = *s.areas().Area(WorkAreaNo::kInvoices);
   table::WorkArea& members = *s.areas().Area(WorkAreaNo::kMembers);
-  const int member = inv.FieldIndex("MEMBER");
+  const int member = InvoiceFields(inv, Need::kPresent).member.index();
   members.SetOrder(1);
   if (inv.Eof() || member < 0) {
     members.Goto(members.RecCount() + 1);

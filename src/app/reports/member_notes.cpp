@@ -236,7 +236,8 @@ void ForEachMember(Session& s, const MemberRun& run,
     t.GoTop();
   }
   const double total = t.RecCount();
-  const int group = t.FieldIndex("GROUP"), type = t.FieldIndex("TYPE"), cls = t.FieldIndex("CLASS");
+  const MemberFields mf = MemberFieldsOf(t);
+  const int group = mf.group.index(), type = mf.type.index(), cls = mf.cls.index();
   const ReportOptions& o = run.options;
   double count = 0;
   int level = 0;

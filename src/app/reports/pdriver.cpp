@@ -103,7 +103,7 @@ void ShowCurrentPrinter(Session& s) {
 
 // Sends a code to whatever printer is chosen now; the tone sounds either way.
 void SendCode(Session& s, const SetupEntry& e) {
-  const std::optional<std::string> bytes = PrinterCodeBytes(s.Text("PD_" + std::to_string(e.code)));
+  const std::optional<std::string> bytes = PrinterCodeBytes(var::PD_n(e.code)(s));
   if (bytes) {
     s.out().printer().Text(*bytes);
     if (e.xp == Xp::kAppend) var::XPSTRING.Set(s, var::XPSTRING(s) + *bytes);
@@ -113,7 +113,7 @@ void SendCode(Session& s, const SetupEntry& e) {
 }
 
 void RunDosCommand(Session& s) {
-  const std::string command = ALLTRIM(s.Text("PD_16"));
+  const std::string command = ALLTRIM(var::PD_n(16)(s));
   if (command.empty()) {
     TTONE(s, 1000, 1);
     return;
@@ -138,9 +138,9 @@ void MakeActiveDriver(Session& s, table::WorkArea& t) {
   var::PD_NAME.Set(s, ALLTRIM(t.GetString(t.FieldIndex("NAME"))));
   for (int i = 0; i < 16; ++i) {
     const int f = t.FieldIndex(kCodeFields[i]);
-    s.SetText("PD_" + std::to_string(i + 1), f < 0 ? "" : ALLTRIM(t.GetString(f)));
+    var::PD_n(i + 1).Set(s, f < 0 ? "" : ALLTRIM(t.GetString(f)));
   }
-  SaveVars(s, PrinterDriverFile("PDRIVER.CFG"), "PD_*");
+  SaveVars(s, PrinterDriverFile("PDRIVER.CFG"), kDriverPattern);
 }
 
 void DriverListHeader(Session& s) {

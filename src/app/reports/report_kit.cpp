@@ -304,7 +304,7 @@ bool AskPeriod(Session& s, int row, int col, std::string_view start_label, int e
   form.Get(row, end_col + static_cast<int>(end_label.size()),
            ui::BindVariable(s.vars(), var::DA_END.name()));
   if (form.Read() == key::kEsc) return false;
-  SaveVars(s, file, "DA_*");
+  SaveVars(s, file, kDatesPattern);
   return true;
 }
 

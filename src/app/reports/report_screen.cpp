@@ -6,6 +6,7 @@
 #include "app/base/area_names.h"
 #include "app/base/helpers.h"
 #include "app/billing/print_blocks.h"
+#include "app/data/record_fields.h"
 #include "platform/expr/picture.h"
 #include "platform/sys/date.h"
 #include "platform/term/cp437.h"
@@ -214,7 +215,7 @@ void F_INFO(Session& s) {
   con.Say(6, 46, Amount(m.dues));
   con.Say(6, 67, Amount(m.balance));
   const table::WorkArea* a = s.areas().Area(WorkAreaNo::kMembers);
-  const int comment = a == nullptr ? -1 : a->FieldIndex("COMMENT");
+  const int comment = a == nullptr ? -1 : MemberFieldsOf(*a).comment.index();
   if (comment >= 0 && !a->Eof()) con.Say(7, 11, a->GetString(comment).substr(0, 50));
   con.SetColour(colour);
 }
