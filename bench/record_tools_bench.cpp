@@ -1,7 +1,9 @@
 // Times the record tools of the utilities menu on the generated member
 // table, each beside the baseline it is measured against, in the same run:
 //
-//   record_tools_bench [rows] [data directory]
+//   record_tools_bench [rows] [data directory] [marks]
+//
+// With "marks" only DELETE and RECALL run, against their plain pass.
 //
 // The tools run as the operator runs them, on a headless console with their
 // keys queued, on a copy of the member table named MEMBERS in a directory of
@@ -115,6 +117,7 @@ void Line(const char* what, Times tool, Times base, const char* target) {
 int main(int argc, char** argv) {
   const uint32_t rows = argc > 1 ? static_cast<uint32_t>(std::stoul(argv[1])) : 1000000;
   const std::string data = argc > 2 && argv[2][0] ? argv[2] : std::string(VARN_BENCH_DATA);
+  const bool marks_only = argc > 3 && std::string(argv[3]) == "marks";
   fs::create_directories(data);
   const std::string table = data + "/MEMBERS" + std::to_string(rows) + ".DBF";
   varn::sys::SystemClock clock;
@@ -158,6 +161,10 @@ int main(int argc, char** argv) {
   Line("DELETE vs plain pass (best of three)", marks[0], pass, "at most 1.5x");
   Line("RECALL vs plain pass (best of three)", marks[1], pass, "at most 1.5x");
   std::printf("  marked after RECALL: %u\n", CountOf(members).deleted);
+  if (marks_only) {
+    fs::remove_all(dir);
+    return 0;
+  }
 
   Times copy;
   {

@@ -1,6 +1,6 @@
 // Times the table engine on the generated member table.
 //
-//   table_bench [rows] [data directory] [appends]
+//   table_bench [rows] [data directory] [appends] [flushed]
 //
 // Builds the table when it is missing (bench/data/ by default), then reports:
 // the six member indexes built in one pass, the phone key alone, random seeks,
@@ -8,6 +8,15 @@
 // indexes under the file lock, and pack with a tenth of the records deleted
 // (with the six indexes open, so rebuilt, and without). The table is opened
 // shared, as the stations use it; pack needs exclusive use.
+//
+// With "flushed" as fourth argument, the table and its indexes are put on
+// disk (fsync) before each pack, untimed, and each pack is also timed until
+// its result is on disk: a pack that rewrites the file in place leaves its
+// writing to the kernel's flusher threads, off this process's clock, while
+// one that writes new files and swaps them in flushes them itself.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -45,6 +54,17 @@ struct Timer {
   }
 };
 
+// fsync() of each file that exists (opened by path, so a file swapped in
+// by a pack is the one flushed).
+void FlushFiles(const std::vector<std::string>& paths) {
+  for (const std::string& path : paths) {
+    int fd = open(path.c_str(), O_RDONLY);
+    if (fd < 0) continue;
+    fsync(fd);
+    close(fd);
+  }
+}
+
 // Starts a new peak-memory measurement (resets VmHWM to the current size).
 void ResetPeak() {
   if (FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
@@ -58,7 +78,8 @@ void ResetPeak() {
 int main(int argc, char** argv) {
   const uint32_t rows = argc > 1 ? static_cast<uint32_t>(std::stoul(argv[1])) : 1000000;
   const std::string dir = argc > 2 && argv[2][0] ? argv[2] : std::string(VARN_BENCH_DATA);
-  const int appends = argc > 3 ? std::stoi(argv[3]) : 10000;
+  const int appends = argc > 3 && argv[3][0] ? std::stoi(argv[3]) : 10000;
+  const bool flushed = argc > 4 && std::string(argv[4]) == "flushed";
   std::filesystem::create_directories(dir);
   const std::string table = dir + "/MEMBERS" + std::to_string(rows) + ".DBF";
   varn::sys::SystemClock clock;
@@ -197,11 +218,19 @@ int main(int argc, char** argv) {
       x.Delete();
     }
     x.Commit();
+    std::vector<std::string> on_disk = {path};
+    if (indexed)
+      for (const std::string& f : files) on_disk.push_back(f + ".NTX");
+    if (flushed) FlushFiles(on_disk);
     Timer pack;
     x.Pack();
     pack.Report(indexed ? "pack with 10% deleted, six indexes rebuilt"
                         : "pack with 10% deleted, no index open",
                 "0.31 s");
+    if (flushed) {
+      FlushFiles(on_disk);
+      pack.Report("  the same pack until its files are on disk", "-");
+    }
     std::printf("  (records after pack: %u)\n", x.RecCount());
     areas.Close();
   }

@@ -352,9 +352,10 @@ void PrintLetters(Session& s, const std::string& name, const PrintChoices& c) {
   t.SetOrder(c.report.order);
   t.GoTop();
   const LetterTemplate letter(text, t.fields());
-  const MemberFields mf = MemberFieldsOf(t);
-  const int member = mf.member.index(), group = mf.group.index(), type = mf.type.index(),
-            cls = mf.cls.index(), dues = mf.dues.index(), next = mf.nextdate.index();
+  const MemberFields fields = MemberFieldsOf(t);
+  const int member = fields.member.index(), group = fields.group.index(),
+            type = fields.type.index(), cls = fields.cls.index(), dues = fields.dues.index(),
+            next = fields.nextdate.index();
   auto raw = [&t](int f) { return f < 0 ? std::string_view() : t.Raw(f); };
   const int32_t today = s.Today();
   const std::string today_text = sys::ToMdy(today);

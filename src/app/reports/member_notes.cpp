@@ -236,8 +236,8 @@ void ForEachMember(Session& s, const MemberRun& run,
     t.GoTop();
   }
   const double total = t.RecCount();
-  const MemberFields mf = MemberFieldsOf(t);
-  const int group = mf.group.index(), type = mf.type.index(), cls = mf.cls.index();
+  const MemberFields fields = MemberFieldsOf(t);
+  const int group = fields.group.index(), type = fields.type.index(), cls = fields.cls.index();
   const ReportOptions& o = run.options;
   double count = 0;
   int level = 0;

@@ -10,6 +10,7 @@
 #include "app/base/settings.h"
 #include "app/billing/print_blocks.h"
 #include "app/data/open.h"
+#include "app/data/record_fields.h"
 #include "app/reports/report_screen.h"
 #include "platform/sys/byte_file.h"
 #include "platform/sys/date.h"
@@ -395,7 +396,8 @@ bool RunReport(Session& s, ReportJob& job, const ReportLayout& layout, const Rep
   t.GoTop();
   const double total = t.RecCount();
   const double numlines = var::NUMLINES(s);
-  const int group = t.FieldIndex("GROUP"), type = t.FieldIndex("TYPE"), cls = t.FieldIndex("CLASS");
+  const MemberFields fields = MemberFieldsOf(t);
+  const int group = fields.group.index(), type = fields.type.index(), cls = fields.cls.index();
   int lines = layout.start_lines, page = 0, level = 0;
   double count = 0;
   FHGLASS3(s);

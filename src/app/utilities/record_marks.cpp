@@ -4,6 +4,7 @@
 // is granted at once), and only after the condition and the mark have been
 // tested again on the record as it is under the lock.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "app/utilities/util_files.h"
 #include "app/utilities/util_steps.h"
 #include "platform/sys/error.h"
+#include "platform/table/stored_test.h"
 #include "platform/term/cp437.h"
 
 namespace varn::app {
@@ -79,13 +81,29 @@ void FDELETE(Session& s, bool recall) {
   std::vector<uint32_t> missed;
   std::string failure;
   auto wanted = [&] { return t.Deleted() == recall && typed->expression.EvaluateLogical(); };
+  // Records are first looked at where they are stored, by their mark and,
+  // when the condition only compares fields with constants, by the
+  // condition too; only those that pass become current and are tested in
+  // full, so a condition that wants few of many records costs little more
+  // than reading them.
+  const std::optional<table::StoredTest> quick = s.areas().StoredTestOf(typed->expression);
+  const auto candidate = [&](const char* record) {
+    return (record[0] == '*') == recall && (!quick || (*quick)(record));
+  };
   const uint32_t last = t.RecCount();
-  for (uint32_t n = 1; n <= last && failure.empty(); ++n) {
+  s.UseColour("CYAN");
+  for (uint32_t next = 1; failure.empty();) {
+    uint32_t n = next;  // the record a failure names
     try {
+      n = t.NextStored(next, last, candidate);
+      if (n == 0) break;
+      next = n + 1;
       t.Goto(n);
       if (!wanted()) continue;
       if (!whole_file) {
-        if (!LockCurrentRecord(s)) {
+        const bool locked = LockCurrentRecord(s);
+        s.UseColour("CYAN");  // a wait's notice may have changed it
+        if (!locked) {
           missed.push_back(n);
           continue;
         }
@@ -106,7 +124,6 @@ void FDELETE(Session& s, bool recall) {
         t.Unlock();
       }
       ++count;
-      s.UseColour("CYAN");
       con.Say(21, count_col, std::to_string(count));
     } catch (const sys::RunError& e) {
       failure = "Stopped at record " + std::to_string(n) + ": " + e.what();

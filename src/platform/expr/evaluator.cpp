@@ -1,6 +1,7 @@
 // Evaluation of compiled programs, and the Expression facade.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/expr/program.h"
 #include "platform/sys/date.h"
@@ -47,16 +48,14 @@ int32_t ShiftDate(int32_t date, double days) {
   return static_cast<int32_t>(shifted);
 }
 
-int Sign(int64_t x) { return x < 0 ? -1 : x > 0 ? 1 : 0; }
-
 }  // namespace
 
 int CompareText(std::string_view left, std::string_view right, bool exact) {
   size_t common = std::min(left.size(), right.size());
-  for (size_t i = 0; i < common; ++i) {
-    unsigned char a = static_cast<unsigned char>(left[i]);
-    unsigned char b = static_cast<unsigned char>(right[i]);
-    if (a != b) return a < b ? -1 : 1;
+  // By byte value, as unsigned bytes: what memcmp compares.
+  if (common > 0) {
+    const int c = std::memcmp(left.data(), right.data(), common);
+    if (c != 0) return c < 0 ? -1 : 1;
   }
   if (left.size() == right.size()) return 0;
   if (!exact) return left.size() > right.size() ? 0 : -1;
@@ -230,7 +229,7 @@ const Value& Program::EvalBinary(Node& n) {
       return n.value;
     case Op::kContains:
       if (!a.IsCharacter() || !b.IsCharacter()) Mismatch(n);
-      n.value.SetLogical(!a.text().empty() && b.text().find(a.text()) != std::string::npos);
+      n.value.SetLogical(CompareTexts(Relation::kContains, a.text(), b.text(), settings.exact));
       return n.value;
     default:
       break;
@@ -250,44 +249,19 @@ const Value& Program::EvalBinary(Node& n) {
     n.value.SetLogical(result);
     return n.value;
   }
-  int cmp;
+  // The same comparisons as a table's test of stored records makes.
+  const std::optional<Relation> relation = RelationOf(n.op);
+  if (!relation) Mismatch(n);
   if (a.IsCharacter() && b.IsCharacter()) {
-    if (n.op == Op::kExactEqual) {
-      n.value.SetLogical(a.text() == b.text());
-      return n.value;
-    }
-    cmp = CompareText(a.text(), b.text(), settings.exact);
+    result = CompareTexts(*relation, a.text(), b.text(), settings.exact);
   } else if (a.IsNumeric() && b.IsNumeric()) {
-    cmp = a.number() < b.number() ? -1 : a.number() > b.number() ? 1 : 0;
+    result = CompareNumbers(*relation, a.number(), b.number());
   } else if (a.IsDate() && b.IsDate()) {
-    cmp = Sign(static_cast<int64_t>(a.date()) - b.date());
+    result = CompareDates(*relation, a.date(), b.date());
   } else if (a.IsLogical() && b.IsLogical()) {
-    cmp = static_cast<int>(a.logical()) - static_cast<int>(b.logical());
+    result = CompareLogicals(*relation, a.logical(), b.logical());
   } else {
     Mismatch(n);
-  }
-  switch (n.op) {
-    case Op::kEqual:
-    case Op::kExactEqual:
-      result = cmp == 0;
-      break;
-    case Op::kNotEqual:
-      result = cmp != 0;
-      break;
-    case Op::kLess:
-      result = cmp < 0;
-      break;
-    case Op::kLessEqual:
-      result = cmp <= 0;
-      break;
-    case Op::kGreater:
-      result = cmp > 0;
-      break;
-    case Op::kGreaterEqual:
-      result = cmp >= 0;
-      break;
-    default:
-      Mismatch(n);
   }
   n.value.SetLogical(result);
   return n.value;
@@ -370,6 +344,8 @@ char Expression::TypeOf() {
 }
 
 const std::string& Expression::text() const { return impl_->program.text; }
+
+std::optional<FieldForm> Expression::SimpleForm() const { return SimpleFormOf(impl_->program); }
 
 std::string TypeOfText(std::string_view text, const Context& context) {
   Program program;

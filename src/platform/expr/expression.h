@@ -24,10 +24,12 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "platform/expr/binding.h"
+#include "platform/expr/field_form.h"
 #include "platform/expr/functions.h"
 #include "platform/expr/value.h"
 #include "platform/expr/variables.h"
@@ -120,6 +122,11 @@ class Expression {
 
   /// The text it was compiled from.
   const std::string& text() const;
+
+  /// Fields compared with constants, joined by .AND., .OR. and .NOT.: the
+  /// form a table can test on stored records (field_form.h). nullopt for
+  /// any other expression, including one that could fail at run time.
+  std::optional<FieldForm> SimpleForm() const;
 
  private:
   struct Impl;

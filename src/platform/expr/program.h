@@ -7,12 +7,14 @@
 #define VARN_PLATFORM_EXPR_PROGRAM_H_
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/expr/binding.h"
 #include "platform/expr/builtins.h"
 #include "platform/expr/expression.h"
+#include "platform/expr/field_form.h"
 #include "platform/expr/functions.h"
 #include "platform/expr/value.h"
 
@@ -84,6 +86,13 @@ void CompileProgram(std::string_view text, const Context& context, Program* prog
 /// right operand has; EXACT ON: trailing blanks ignored). Negative, 0 or
 /// positive.
 int CompareText(std::string_view left, std::string_view right, bool exact);
+
+/// The relation of a comparison operator; nullopt for other operators.
+std::optional<Relation> RelationOf(Op op);
+
+/// The simple form of a compiled condition (field_form.h), or nullopt when
+/// it has another shape.
+std::optional<FieldForm> SimpleFormOf(const Program& program);
 
 }  // namespace varn::expr
 

@@ -257,6 +257,25 @@ uint32_t DbfFile::ReadRecords(uint32_t first, uint32_t count, char* buf) {
   return static_cast<uint32_t>(got / record_length_);
 }
 
+const char* DbfFile::StoredRecords(uint32_t first, uint32_t count, std::vector<char>* scratch,
+                                   uint32_t* got) {
+  *got = 0;
+  if (first == 0 || first > count_) return nullptr;
+  if (count > count_ - first + 1) count = count_ - first + 1;
+  if (!network_ && count > 0) {
+    if (const char* last = MappedRecord(first + count - 1)) {
+      *got = count;
+      return last - static_cast<size_t>(count - 1) * record_length_;
+    }
+  }
+  // A piece at a time: a few hundred records per read call.
+  constexpr uint32_t kPiece = 512;
+  if (count > kPiece) count = kPiece;
+  scratch->resize(static_cast<size_t>(count) * record_length_);
+  *got = ReadRecords(first, count, scratch->data());
+  return scratch->data();
+}
+
 void DbfFile::RequireWritable() const {
   if (read_only_) {
     throw sys::RunError(sys::ErrorKind::kDatabase, "table is read-only", "write", path_, EACCES);
@@ -302,9 +321,17 @@ uint32_t DbfFile::AppendRecord(const char* buf) {
   char tail[16];
   const size_t tail_size =
       old_size > at ? static_cast<size_t>(std::min<off_t>(old_size - at, sizeof tail)) : 0;
-  if (tail_size > 0) ReadAt(fd_, tail, tail_size, at, path_);
+  if (tail_size == 1 && old_size == appended_end_) {
+    // Still the length our last append left: its end-of-file byte, known
+    // without a read.
+    tail[0] = kEof;
+  } else if (tail_size > 0) {
+    ReadAt(fd_, tail, tail_size, at, path_);
+  }
+  appended_end_ = -1;
   try {
     WriteAt(fd_, append_buffer_.data(), append_buffer_.size(), at, path_);
+    appended_end_ = at + static_cast<off_t>(append_buffer_.size());
     count_ = n;
     if (append_held_) {
       header_stale_ = true;

@@ -95,6 +95,14 @@ class DbfFile {
   bool ReadRecord(uint32_t n, char* buf);
   /// Reads up to `count` records from `first` into `buf`; returns how many.
   uint32_t ReadRecords(uint32_t first, uint32_t count, char* buf);
+  /// Up to `count` consecutive records from `first` as they are in the file
+  /// now, without copying them where it can: a pointer into the mapping, or
+  /// into `scratch` filled by one read call (a network file system, a file
+  /// that cannot be mapped). *got says how many records it holds; valid
+  /// until the next call on this file.
+  /// REQUIRES: 1 <= first <= count as RecordCount(true) last gave it.
+  const char* StoredRecords(uint32_t first, uint32_t count, std::vector<char>* scratch,
+                            uint32_t* got);
   /// Writes record n (REQUIRES: 1 <= n <= count).
   void WriteRecord(uint32_t n, const char* buf);
   /// Writes `count` consecutive records from `first` in one call.
@@ -174,6 +182,9 @@ class DbfFile {
   char* map_ = nullptr;
   size_t map_length_ = 0;
   std::vector<char> append_buffer_;
+  // The file's length after this open's last append, which left the
+  // end-of-file byte there; -1 when unknown.
+  off_t appended_end_ = -1;
   std::set<uint32_t> locked_records_;
   bool file_locked_ = false;
   bool append_held_ = false;

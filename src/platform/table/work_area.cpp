@@ -1,5 +1,6 @@
 #include "platform/table/work_area.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cassert>
 #include <cstdio>
@@ -391,15 +392,7 @@ void WorkArea::Flush() {
     dirty_ = false;
     ApplyKeyChanges(changes);
   } catch (const sys::RunError&) {
-    dirty_ = false;
-    // Put back as it was, the change needs no repair; otherwise the mark
-    // stays for the next start.
-    if (UndoRecordWrite()) {
-      EndChange();
-    } else if (marks_) {
-      marks_->MarkCorrupt(path());
-    }
-    if (!hold_until_unlock_) ReleaseIndexLocks();
+    GiveBackChange();
     throw;
   } catch (...) {
     if (!hold_until_unlock_) ReleaseIndexLocks();
@@ -410,6 +403,18 @@ void WorkArea::Flush() {
   original_ = record_;
   appended_ = false;
   if (!hold_until_unlock_ && !held_orders_.empty()) ReleaseIndexLocks();
+}
+
+void WorkArea::GiveBackChange() {
+  dirty_ = false;
+  // Put back as it was, the change needs no repair; otherwise the mark
+  // stays for the next start.
+  if (UndoRecordWrite()) {
+    EndChange();
+  } else if (marks_) {
+    marks_->MarkCorrupt(path());
+  }
+  if (!hold_until_unlock_) ReleaseIndexLocks();
 }
 
 bool WorkArea::UndoRecordWrite() {
@@ -447,13 +452,7 @@ void WorkArea::Unappend() {
   if (appended_) {
     // Never written: no index holds it yet, so it only goes, and the files
     // are as they were before the append.
-    dirty_ = false;
-    if (UndoRecordWrite()) {
-      EndChange();
-    } else if (marks_) {
-      marks_->MarkCorrupt(path());
-    }
-    if (!hold_until_unlock_) ReleaseIndexLocks();
+    GiveBackChange();
     return;
   }
   Flush();
@@ -565,6 +564,39 @@ bool WorkArea::Continue() {
 
 void WorkArea::ForEach(const std::function<void()>& visit) {
   for (GoTop(); !eof_; Skip(1)) visit();
+}
+
+namespace {
+// How many records ahead NextStored asks for the memory of.
+constexpr uint32_t kReadAhead = 8;
+}  // namespace
+
+uint32_t WorkArea::NextStored(uint32_t first, uint32_t last,
+                              const std::function<bool(const char* record)>& test) {
+  Flush();
+  // The file is asked for its length only when the records known to be
+  // there end before `last`: a pass that looks again after every record
+  // it wants would otherwise pay for it every time.
+  uint32_t end = std::min(last, dbf_->RecordCount(false));
+  if (end < last) end = std::min(last, dbf_->RecordCount(true));
+  const size_t length = record_.size();
+  for (uint32_t n = first == 0 ? 1 : first; n <= end;) {
+    uint32_t got = 0;
+    const char* p = dbf_->StoredRecords(n, end - n + 1, &stored_, &got);
+    if (got == 0) break;
+    for (uint32_t i = 0; i < got; ++i, p += length) {
+      // The records ahead are asked for now, so that the memory is there
+      // when the test reaches them: a test that looks at a field or two
+      // of each record would otherwise wait for the memory at every one.
+      if (i + kReadAhead < got) {
+        const char* ahead = p + kReadAhead * length;
+        for (size_t at = 0; at < length; at += 64) __builtin_prefetch(ahead + at);
+      }
+      if (test(p)) return n + i;
+    }
+    n += got;
+  }
+  return 0;
 }
 
 void WorkArea::RequireExclusive(const char* what) {

@@ -239,6 +239,13 @@ class WorkArea {
   /// Visits every record in the controlling order (honouring the filter),
   /// e.g. for a copy. Leaves the area at end of file.
   void ForEach(const std::function<void()>& visit);
+  /// The first record from `first` to `last` whose bytes, as they are in
+  /// the file now (flag byte first), pass `test`; 0 when none does. Record
+  /// order, without the filter. The current record stays where it is (a
+  /// pending change of it is written first). For a pass over many records
+  /// that makes current, locks and tests in full only those it wants.
+  uint32_t NextStored(uint32_t first, uint32_t last,
+                      const std::function<bool(const char* record)>& test);
 
   /// Different for every open of a table in this process, so what a caller
   /// looked up in a table's structure can be kept for as long as it is open.
@@ -250,6 +257,9 @@ class WorkArea {
   void LoadPhantom();
   void LoadLastVisible();
   void Flush();
+  // Drops the change in hand: the record as it was before it (a new one
+  // taken out again), and the index locks let go unless held to the unlock.
+  void GiveBackChange();
   bool UndoRecordWrite();
   void BeginChange(const char* detail);
   void EndChange();
@@ -316,6 +326,7 @@ class WorkArea {
   std::function<void()> after_move_;
   uint64_t open_serial_ = 0;
   std::function<bool()> locate_;
+  std::vector<char> stored_;  // NextStored's read buffer where the file is not mapped
 };
 
 /// True when another open holds the index file (".NTX" added when the name

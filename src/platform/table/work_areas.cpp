@@ -346,6 +346,20 @@ bool WorkAreas::Locate(std::string_view condition) {
 
 bool WorkAreas::Continue() { return Current().Continue(); }
 
+std::optional<StoredTest> WorkAreas::StoredTestOf(const expr::Expression& condition) {
+  WorkArea* area = Area();
+  std::optional<expr::FieldForm> form = condition.SimpleForm();
+  if (area == nullptr || !form) return std::nullopt;
+  for (const expr::FieldForm::Term& t : form->terms) {
+    const bool reads =
+        t.kind == expr::FieldForm::Kind::kCompare || t.kind == expr::FieldForm::Kind::kField;
+    if (reads && (t.slot.area != selected_ || t.slot.generation != SlotOf(selected_).generation)) {
+      return std::nullopt;
+    }
+  }
+  return StoredTest::Bind(std::move(*form), area->fields());
+}
+
 // --- Binder --------------------------------------------------------------------------
 
 bool WorkAreas::ResolveField(std::string_view alias, std::string_view name, expr::FieldSlot* slot) {

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -23,6 +24,7 @@
 #include "platform/expr/expression.h"
 #include "platform/sys/clock.h"
 #include "platform/table/repair_marks.h"
+#include "platform/table/stored_test.h"
 #include "platform/table/work_area.h"
 
 namespace varn::table {
@@ -125,6 +127,12 @@ class WorkAreas : public expr::Binder {
   /// the next one. Return Found().
   bool Locate(std::string_view condition);
   bool Continue();
+  /// The test of stored records (stored_test.h) for a condition compiled
+  /// against the selected area, for WorkArea::NextStored: nullopt when the
+  /// condition is not of the simple form or reads a field of another area
+  /// or of a table since closed. It holds for as long as that table stays
+  /// open and the condition's context lives.
+  std::optional<StoredTest> StoredTestOf(const expr::Expression& condition);
 
   // --- expr::Binder ----------------------------------------------------------
   bool ResolveField(std::string_view alias, std::string_view name, expr::FieldSlot* slot) override;

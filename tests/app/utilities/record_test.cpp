@@ -74,6 +74,18 @@ TEST_F(RecordTest, RecallUnmarksOnlyTheMarkedThatMeetTheCondition) {
   EXPECT_EQ(Marks("SHOP"), ".*........");
 }
 
+// A condition that is more than fields against constants is worked out in
+// full on each record; one it cannot be worked out for stops the run there,
+// and what was marked before stays marked and counted.
+TEST_F(RecordTest, AConditionFailingOnARecordStopsTheRunThere) {
+  Shop();
+  CatchBox();
+  RunMarks(false, "IIF(COST < 200, COST > 100, NAME)");
+  EXPECT_EQ(shown_.substr(41, 30), "Number of Records Deleted: 1  ");
+  EXPECT_NE(shown_.find("|Stopped at record 9:"), std::string::npos) << shown_;
+  EXPECT_EQ(Marks("SHOP"), ".**...*...") << "3 marked, 9 never reached";
+}
+
 TEST_F(RecordTest, ARefusedConditionStaysOpenAndEscChangesNothing) {
   Shop();
   const std::string before = Slurp("SHOP.DBF");

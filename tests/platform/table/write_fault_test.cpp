@@ -14,6 +14,7 @@
 #include "platform/sys/date.h"
 #include "platform/sys/error.h"
 #include "platform/sys/write_point.h"
+#include "platform/table/dbf_file.h"
 #include "platform/table/file_swap.h"
 #include "platform/table/ntx/cursor.h"
 #include "platform/table/ntx/index.h"
@@ -391,6 +392,28 @@ TEST_F(WriteFaultTest, FailedIndexCommitLeavesTheFileUnchanged) {
     }
     EXPECT_EQ(index->TEST_CheckStructure(), "");
     EXPECT_EQ(index->KeyCount(), uint64_t(kRecords + 80 * k));
+  }
+}
+
+// Appends in a row, the next one failing at its record write or at its
+// header write: the end-of-file byte the last good append left comes back,
+// and the count with it.
+TEST_F(WriteFaultTest, FailedAppendAfterAGoodOneLeavesTheTableUnchanged) {
+  const std::string path = dir_ / "t.DBF";
+  auto dbf = DbfFile::Open(path, OpenOptions{}, kToday, nullptr);
+  ASSERT_TRUE(dbf);
+  std::vector<char> rec(dbf->record_length());
+  dbf->BlankRecord(rec.data());
+  for (int i = 0; i < 4; ++i) {
+    for (uint64_t k = 1; k <= 2; ++k) {
+      const std::string before = ReadFile(path);
+      sys::TEST_SetWriteFault(sys::WriteFault::kNoSpace, k);
+      EXPECT_THROW(dbf->AppendRecord(rec.data()), sys::RunError);
+      sys::TEST_SetWriteFault(sys::WriteFault::kNone, 0);
+      ASSERT_TRUE(ReadFile(path) == before) << "append " << i << " failing at write " << k;
+    }
+    rec[1] = static_cast<char>('a' + i);
+    EXPECT_EQ(dbf->AppendRecord(rec.data()), static_cast<uint32_t>(kRecords + 1 + i));
   }
 }
 
