@@ -461,6 +461,90 @@ std::vector<table::RepairMarks::Mark> RepairCutShort(Session& s, const std::stri
   return rebuild;
 }
 
+// The directory a data file's marks are kept in: "" for the current one.
+std::string MarksDirOf(const std::string& file) {
+  const std::string path = table::ResolvePath(file, "");
+  const size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? "" : path.substr(0, slash);
+}
+
+// The companion's customer indexes, built again as each file's header
+// describes it. False when nothing was built: the table or an index is in
+// use, or an index is of a kind built only by its own program.
+bool RebuildCustomerIndexes(Session& s, const std::string& cusloc) {
+  SayMessage(s, "Making/Reindexing the Customer (CUSTOMER.DBF) Indexes");
+  table::WorkAreas& areas = s.areas();
+  areas.Select(WorkAreaNo::kMembers);
+  auto refuse = [&s, &areas](const std::string& message) {
+    s.con().Tone(2323, 3);
+    SayMessage(s, message);
+    s.con().WaitKey(3);
+    areas.Close();
+    return false;
+  };
+  const char kInUse[] = "Cannot Reindex CUSTOMER.DBF Indexes!  In Use at Another Station!";
+  if (!USE_NET(s, cusloc + "CUSTOMER", false, 3))
+    return refuse("Cannot Reindex CUSTOMER.DBF Indexes!  Being Used Exclusively!");
+  std::vector<std::string> files;
+  for (const char* name : kCustomerIndexes) {
+    const std::string file = table::ResolvePath(cusloc + name, ".NTX");
+    if (!sys::FileExists(file)) continue;
+    if (table::IndexFileHeldElsewhere(file)) return refuse(kInUse);
+    files.push_back(file);
+  }
+  try {
+    if (!files.empty()) areas.RebuildIndexes(files);
+  } catch (const sys::RunError& e) {
+    if (e.kind() == sys::ErrorKind::kOpen && e.os_error() == EWOULDBLOCK) return refuse(kInUse);
+    if (e.kind() != sys::ErrorKind::kDatabase) throw;
+    const std::string& path = e.subject();
+    return refuse("Cannot Reindex " + path.substr(path.find_last_of('/') + 1) +
+                  "!  Reindex it in the Customer program!");
+  }
+  areas.Close();
+  return true;
+}
+
+// A customer copy cut short in the customer table (an append or a change
+// whose indexes were not all written) leaves its mark in that table's own
+// directory, which may be the data directory (its marks are then among
+// `repair`, appends already taken out). Its indexes are rebuilt and the
+// marks cleared; when that cannot be done now, the next start tries again.
+void RepairCustomerTable(Session& s, const std::string& marks_dir, table::RepairMarks* data_marks,
+                         const std::vector<table::RepairMarks::Mark>& repair) {
+  std::string cusloc = var::D_CUSLOC(s);
+  std::erase(cusloc, ' ');
+  const std::string dir = MarksDirOf(cusloc + "CUSTOMER.DBF");
+  table::RepairMarks* marks = data_marks;
+  std::vector<table::RepairMarks::Mark> found;
+  if (dir == marks_dir) {
+    for (const table::RepairMarks::Mark& m : repair)
+      if (m.table == "CUSTOMER") found.push_back(m);
+  } else {
+    if (!sys::FileExists(table::ResolvePath(cusloc + "CUSTOMER.DBF", ""))) return;
+    // A rebuild of its indexes that died half-way is settled as the data
+    // directory's are.
+    table::SettleSwaps(dir);
+    marks = s.areas().MarksOf(dir);
+    for (const table::RepairMarks::Mark& m : AbandonedMarks(marks)) {
+      if (m.table != "CUSTOMER") continue;
+      if (m.detail == "append") {
+        // A blank record of an append cut short goes first; not while the
+        // table is in use.
+        table::WorkAreas& areas = s.areas();
+        areas.Select(WorkAreaNo::kMembers);
+        if (!USE_NET(s, cusloc + "CUSTOMER", true, 1)) return;
+        areas.Current().TakeOutBlankLast();
+        areas.Close();
+      }
+      found.push_back(m);
+    }
+  }
+  if (found.empty() || !RebuildCustomerIndexes(s, cusloc)) return;
+  for (const table::RepairMarks::Mark& m : found)
+    if (m.slot != SIZE_MAX) marks->Clear(m);
+}
+
 }  // namespace
 
 void ALLHERE(Session& s, bool force_index) {
@@ -493,10 +577,7 @@ void ALLHERE(Session& s, bool force_index) {
 
   // A change another run left half-done is repaired now, the same day: its
   // table's indexes are built again like the daily reindex builds them.
-  std::string marks_dir = table::ResolvePath(dir + "MEMBERS.DBF", "");
-  marks_dir = marks_dir.find('/') == std::string::npos
-                  ? ""
-                  : marks_dir.substr(0, marks_dir.find_last_of('/'));
+  const std::string marks_dir = MarksDirOf(dir + "MEMBERS.DBF");
   // Packs and rebuilds a dead run left half-way are finished or thrown
   // away first, so the repair below reads whole files.
   table::SettleSwaps(marks_dir);
@@ -510,6 +591,7 @@ void ALLHERE(Session& s, bool force_index) {
     for (const table::RepairMarks::Mark& m : repair)
       if (m.table == group.table && m.slot != SIZE_MAX) marks->Clear(m);
   }
+  RepairCustomerTable(s, marks_dir, marks, repair);
 }
 
 }  // namespace varn::app

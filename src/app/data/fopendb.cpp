@@ -63,9 +63,9 @@ bool FOPENDB(Session& s) {
   std::erase(cusloc, ' ');
   bool customers = false;
   try {
-    customers = OpenWithIndexes(s, WorkAreaNo::kCustomers, cusloc + "CUSTOMER",
-                                {cusloc + "customer", cusloc + "custname", cusloc + "custship",
-                                 cusloc + "custphon", cusloc + "custzip"});
+    std::vector<std::string> indexes;
+    for (const char* file : kCustomerIndexes) indexes.push_back(cusloc + file);
+    customers = OpenWithIndexes(s, WorkAreaNo::kCustomers, cusloc + "CUSTOMER", indexes);
   } catch (const sys::RunError& e) {
     if (e.kind() != sys::ErrorKind::kOpen && e.kind() != sys::ErrorKind::kDatabase) throw;
   }

@@ -38,6 +38,12 @@ struct IndexGroup {
 /// MEMBMEMO, PAYMENTS, MINVOICE.
 const std::vector<IndexGroup>& IndexGroups();
 
+/// The index files of the companion data's customer table (CUSTOMER.DBF in
+/// D_CUSLOC), in opening order, without extension. Their keys are the
+/// companion's: each file's header holds its own.
+inline constexpr const char* kCustomerIndexes[] = {"customer", "custname", "custship", "custphon",
+                                                   "custzip"};
+
 /// The help table's index, built by the help screens when it is missing.
 inline constexpr const char* kHelpIndexFile = "VARNHELP.NTX";
 inline constexpr const char* kHelpIndexKey = "MODULE+CALLPRG+HELPVAR";

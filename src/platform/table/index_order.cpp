@@ -97,6 +97,20 @@ class NtxOrder : public IndexOrder {
 
 }  // namespace
 
+KeySpec FitKey(KeySpec key, int size) {
+  if (key.len == size) return key;
+  auto eval = std::make_shared<KeyFunction>(std::move(key.eval));
+  auto buf = std::make_shared<std::vector<char>>(key.len);
+  key.eval = [eval, buf, size](char* out) {
+    (*eval)(buf->data());
+    size_t n = buf->size() < static_cast<size_t>(size) ? buf->size() : size;
+    std::memcpy(out, buf->data(), n);
+    std::memset(out + n, ' ', size - n);
+  };
+  key.len = size;
+  return key;
+}
+
 std::unique_ptr<IndexOrder> OpenNtxOrder(const std::string& path, bool exclusive, bool read_only,
                                          const std::function<KeySpec(const std::string&)>& make_key,
                                          LockWait* wait) {
@@ -118,21 +132,8 @@ std::unique_ptr<IndexOrder> OpenNtxOrder(const std::string& path, bool exclusive
   o.cache_pages = 65536;
   auto index = ntx::Index::Open(path, o);
   if (!index) return nullptr;
-  KeySpec key = make_key(index->expression());
-  const int size = index->key_size();
-  if (key.len != size) {
-    // The file decides the key size (another tool may have sized it
-    // differently); the evaluated key is cut or blank-padded to it.
-    auto eval = std::make_shared<KeyFunction>(std::move(key.eval));
-    auto buf = std::make_shared<std::vector<char>>(key.len);
-    key.eval = [eval, buf, size](char* out) {
-      (*eval)(buf->data());
-      size_t n = buf->size() < static_cast<size_t>(size) ? buf->size() : size;
-      std::memcpy(out, buf->data(), n);
-      std::memset(out + n, ' ', size - n);
-    };
-    key.len = size;
-  }
+  // The file decides the key size.
+  KeySpec key = FitKey(make_key(index->expression()), index->key_size());
   key.dec = index->decimals();
   return std::make_unique<NtxOrder>(std::move(index), std::move(key));
 }

@@ -40,6 +40,10 @@ class IndexOrder {
 /// What an index built on `key` stores in its header.
 ntx::IndexParams BuildParams(const KeySpec& key);
 
+/// `key` fitted to an index file's key size: the evaluated key is cut or
+/// blank-padded to `size` (another tool may have sized the file differently).
+KeySpec FitKey(KeySpec key, int size);
+
 /// Opens an index file as an order: `make_key` turns the stored key text
 /// into its evaluator, which is fitted to the file's key size. nullptr when
 /// another open holds the file in a conflicting mode. `wait` paces waits for

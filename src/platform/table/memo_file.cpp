@@ -95,18 +95,26 @@ std::string MemoFile::Read(uint32_t block) {
   return text;  // no terminator: the text runs to the end of the file
 }
 
-uint32_t MemoFile::Write(std::string_view text) {
-  if (read_only_) {
-    throw sys::RunError(sys::ErrorKind::kDatabase, "memo file is read-only", "write", path_,
+std::string_view MemoFile::Storable(std::string_view text) {
+  return text.substr(0, text.find(kEnd));
+}
+
+MemoFile::Change::Change(MemoFile& file)
+    : file_(file), lock_(file.fd_, 0, file.lock_wait_, file.path_) {
+  if (file.read_only_) {
+    throw sys::RunError(sys::ErrorKind::kDatabase, "memo file is read-only", "write", file.path_,
                         EACCES);
   }
-  size_t cut = text.find(kEnd);
-  if (cut != std::string_view::npos) text = text.substr(0, cut);
+  size_ = FileSize(file.fd_, file.path_);
+  ReadAt(file.fd_, header_, 4, 0, file.path_);
+}
+
+uint32_t MemoFile::Change::Write(std::string_view text) {
+  text = Storable(text);
   if (text.empty()) return 0;
-  ScopedRangeLock memo_lock(fd_, 0, lock_wait_, path_);
-  uint32_t block = NextFree();
+  uint32_t block = file_.NextFree();
   // Never hand out blocks below the end of the data, whatever the header says.
-  const off_t size = FileSize(fd_, path_);
+  const off_t size = FileSize(file_.fd_, file_.path_);
   uint32_t end_block = static_cast<uint32_t>((size + kBlockSize - 1) / kBlockSize);
   if (block < end_block) block = end_block;
   if (block == 0) block = 1;
@@ -115,19 +123,23 @@ uint32_t MemoFile::Write(std::string_view text) {
   out.push_back(kEnd);
   unsigned char h[4];
   PutNextFree(h, block + static_cast<uint32_t>((out.size() + kBlockSize - 1) / kBlockSize));
-  try {
-    WriteAt(fd_, out.data(), out.size(), static_cast<off_t>(block) * kBlockSize, path_);
-    WriteAt(fd_, h, 4, 0, path_);
-  } catch (const sys::RunError&) {
-    // The text went past the old end: cut it off again while the memo lock
-    // is ours. The header still names the old next free block.
-    try {
-      TruncateAt(fd_, size, path_);
-    } catch (const sys::RunError&) {
-    }
-    throw;
-  }
+  written_ = true;
+  WriteAt(file_.fd_, out.data(), out.size(), static_cast<off_t>(block) * kBlockSize, file_.path_);
+  header_written_ = true;
+  WriteAt(file_.fd_, h, 4, 0, file_.path_);
   return block;
+}
+
+void MemoFile::Change::Undo() noexcept {
+  try {
+    if (written_) TruncateAt(file_.fd_, size_, file_.path_);
+  } catch (const sys::RunError&) {
+  }
+  try {
+    if (header_written_) WriteAt(file_.fd_, header_, 4, 0, file_.path_);
+  } catch (const sys::RunError&) {
+  }
+  written_ = header_written_ = false;
 }
 
 MemoFileWriter::MemoFileWriter(std::string path) : path_(std::move(path)) {

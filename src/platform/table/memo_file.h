@@ -10,12 +10,15 @@
 #ifndef VARN_PLATFORM_TABLE_MEMO_FILE_H_
 #define VARN_PLATFORM_TABLE_MEMO_FILE_H_
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "platform/table/dbf_file.h"
+#include "platform/table/file_lock.h"
 
 namespace varn::table {
 
@@ -39,10 +42,40 @@ class MemoFile {
   /// The text at `block`; "" for block 0. Throws RunError(kDatabase) when the
   /// block lies past the end of the file.
   std::string Read(uint32_t block);
-  /// Stores `text` in fresh blocks and returns the first; 0 for "" (nothing
-  /// written). A 0x1A inside the text would end it early for every reader,
-  /// so the text is cut there.
-  uint32_t Write(std::string_view text);
+  /// The part of `text` a memo keeps: a 0x1A inside it would end it early
+  /// for every reader, so the text is cut there.
+  static std::string_view Storable(std::string_view text);
+
+  /// The new memos of one record change. The memo lock is held from the
+  /// start of the change to its end, so no other station writes behind
+  /// them meanwhile, and a change whose record could not be written is cut
+  /// off again (Undo): the file is then byte for byte as it was. Destroyed
+  /// without Undo, what was written stays.
+  class Change {
+   public:
+    /// Takes the memo lock (awaited; RunError when given up) and notes the
+    /// file's length and header.
+    explicit Change(MemoFile& file);
+    ~Change() = default;
+    Change(const Change&) = delete;
+    Change& operator=(const Change&) = delete;
+
+    /// Stores the Storable part of `text` in fresh blocks and returns the
+    /// first; 0 for "" (nothing written).
+    uint32_t Write(std::string_view text);
+    /// Puts back the length and header noted at the start. Errors are
+    /// swallowed: the caller is already reporting the write that failed,
+    /// and memo blocks no record names only cost room until a pack.
+    void Undo() noexcept;
+
+   private:
+    MemoFile& file_;
+    ScopedRangeLock lock_;
+    off_t size_ = 0;           // the file's length at the start
+    unsigned char header_[4];  // its next free block at the start
+    bool written_ = false;     // the file was written since
+    bool header_written_ = false;
+  };
 
  private:
   MemoFile() = default;

@@ -5,6 +5,7 @@
 #include <cassert>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 #include "platform/sys/error.h"
 #include "platform/table/file_io.h"
@@ -108,6 +109,7 @@ uint32_t WorkArea::TakeOutBlankLast() {
 // --- Loading and moving -------------------------------------------------------
 
 void WorkArea::LoadPhantom() {
+  memos_.clear();
   dbf_->BlankRecord(record_.data());
   original_ = record_;
   recno_ = dbf_->RecordCount(true) + 1;
@@ -116,6 +118,7 @@ void WorkArea::LoadPhantom() {
 
 void WorkArea::Load(uint32_t n) {
   Flush();
+  memos_.clear();
   if (n == 0 || !dbf_->ReadRecord(n, record_.data())) {
     LoadPhantom();
     return;
@@ -268,6 +271,8 @@ uint32_t WorkArea::MemoBlock(int field) const {
 }
 
 std::string WorkArea::GetMemo(int field) {
+  for (const auto& [f, text] : memos_)
+    if (f == field) return text;
   uint32_t block = MemoBlock(field);
   if (block == 0 || !memo_) return {};
   return memo_->Read(block);
@@ -324,28 +329,27 @@ void WorkArea::PutMemo(int field, std::string_view text) {
   if (!memo_) {
     throw sys::RunError(sys::ErrorKind::kDatabase, "no memo file", "replace", path());
   }
-  uint32_t block;
-  try {
-    block = memo_->Write(text);
-  } catch (const sys::RunError&) {
-    // A new record whose memo cannot be stored is taken out again: the
-    // change failed whole.
-    // The record's pending change is dropped with it, so nothing of a
-    // change that failed is written later; a new record is taken out again.
-    dirty_ = false;
-    if (appended_) {
-      UndoRecordWrite();
-    } else {
-      record_ = original_;
-    }
-    throw;
-  }
-  char buf[16];
-  if (block == 0) {
-    PutRaw(field, "");
+  text = MemoFile::Storable(text);
+  auto it =
+      std::find_if(memos_.begin(), memos_.end(), [&](const auto& m) { return m.first == field; });
+  if (it != memos_.end()) {
+    it->second = text;
   } else {
-    std::snprintf(buf, sizeof buf, "%10u", block);
-    PutRaw(field, std::string_view(buf, 10));
+    memos_.emplace_back(field, std::string(text));
+  }
+  dirty_ = true;
+}
+
+void WorkArea::WriteMemos(MemoFile::Change& change) {
+  for (const auto& [field, text] : memos_) {
+    const uint32_t block = change.Write(text);
+    char buf[16];
+    if (block == 0) {
+      PutRaw(field, "");
+    } else {
+      std::snprintf(buf, sizeof buf, "%10u", block);
+      PutRaw(field, std::string_view(buf, 10));
+    }
   }
 }
 
@@ -366,38 +370,72 @@ void WorkArea::Recall() {
 void WorkArea::Flush() {
   if (!dirty_ || eof_) return;
   const std::vector<KeyChange> changes = KeyChanges();
+  // The operator gave up waiting for a lock: the change is dropped, not
+  // left to be written by whatever moves the record pointer next.
+  auto drop_if_abandoned = [this](const sys::RunError& e) {
+    if (e.kind() == sys::ErrorKind::kAbandoned && !appended_) {
+      record_ = original_;
+      memos_.clear();
+      dirty_ = false;
+    }
+  };
   if (!dbf_->exclusive() && !changes.empty()) {
     std::vector<IndexOrder*> orders;
     for (const KeyChange& c : changes) orders.push_back(c.order);
     try {
       HoldIndexLocks(orders);
     } catch (const sys::RunError& e) {
-      if (e.kind() == sys::ErrorKind::kAbandoned && !appended_) {
-        // The operator gave up: the change is dropped, not left to be
-        // written by whatever moves the record pointer next.
-        record_ = original_;
-        dirty_ = false;
-      }
+      drop_if_abandoned(e);
       throw;
     }
   }
-  // A write that fails (a full disk, a failing device) leaves the record
-  // and its index entries as they were, and a new record is taken out
-  // again: the change is whole or absent, and the error says so.
+  // A write that fails (a full disk, a failing device) leaves the record,
+  // its memos and its index entries as they were, and a new record is taken
+  // out again: the change is whole or absent, and the error says so.
+  std::optional<MemoFile::Change> memos;
+  bool record_tried = false;
   try {
+    // The memo lock comes after the index locks, as for a held append.
+    if (!memos_.empty()) memos.emplace(*memo_);
     // A new record's mark went in with the append itself and still stands:
     // writing it again would cost a write and change nothing.
     if (appended_ ? !marked_ : !changes.empty()) BeginChange(appended_ ? "append" : "");
+    if (memos) WriteMemos(*memos);
+    record_tried = true;
     dbf_->WriteRecord(recno_, record_.data());
     dirty_ = false;
     ApplyKeyChanges(changes);
-  } catch (const sys::RunError&) {
-    GiveBackChange();
+  } catch (const sys::RunError& e) {
+    if (e.kind() == sys::ErrorKind::kAbandoned && !memos && !memos_.empty()) {
+      // Given up waiting for the memo lock: nothing is written yet.
+      drop_if_abandoned(e);
+      if (!hold_until_unlock_) ReleaseIndexLocks();
+      throw;
+    }
+    dirty_ = false;
+    memos_.clear();
+    bool undone = true;
+    if (record_tried || appended_) {
+      undone = UndoRecordWrite();
+    } else {
+      record_ = original_;
+    }
+    // Put back as it was, the change needs no repair, and no record names
+    // the new memos; otherwise the record may name them, so they stay, and
+    // the mark stays for the next start.
+    if (undone) {
+      if (memos) memos->Undo();
+      EndChange();
+    } else if (marks_) {
+      marks_->MarkCorrupt(path());
+    }
+    if (!hold_until_unlock_) ReleaseIndexLocks();
     throw;
   } catch (...) {
     if (!hold_until_unlock_) ReleaseIndexLocks();
     throw;
   }
+  memos_.clear();
   // Exclusive use keeps index pages in memory until close: the mark stays.
   if (!dbf_->exclusive()) EndChange();
   original_ = record_;
@@ -407,6 +445,7 @@ void WorkArea::Flush() {
 
 void WorkArea::GiveBackChange() {
   dirty_ = false;
+  memos_.clear();
   // Put back as it was, the change needs no repair; otherwise the mark
   // stays for the next start.
   if (UndoRecordWrite()) {

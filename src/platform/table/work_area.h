@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/sys/error.h"
@@ -43,6 +44,7 @@ struct KeySpec {
   int len = 0;
   int dec = 0;
   KeyFunction eval;
+  bool unique = false;  ///< a build keeps only the first record of equal keys
 };
 
 class WorkArea {
@@ -257,6 +259,7 @@ class WorkArea {
   void LoadPhantom();
   void LoadLastVisible();
   void Flush();
+  void WriteMemos(MemoFile::Change& change);
   // Drops the change in hand: the record as it was before it (a new one
   // taken out again), and the index locks let go unless held to the unlock.
   void GiveBackChange();
@@ -318,6 +321,9 @@ class WorkArea {
   bool found_ = false;
   bool dirty_ = false;
   bool appended_ = false;  // current record is new: its keys are not in the indexes yet
+  // Memo texts put since the record was read: written with the record, so
+  // a record that cannot be written takes its memos back with it.
+  std::vector<std::pair<int, std::string>> memos_;
   std::vector<std::unique_ptr<IndexOrder>> orders_;
   std::vector<IndexOrder*> held_orders_;  // write locks kept across a change
   bool hold_until_unlock_ = false;        // ... by HoldForAppend, until Unlock

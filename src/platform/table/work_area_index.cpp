@@ -108,6 +108,7 @@ ntx::IndexParams BuildParams(const KeySpec& key) {
   params.expression = key.text;
   params.key_size = key.len;
   params.decimals = key.type == 'N' ? key.dec : 0;
+  params.unique = key.unique;
   return params;
 }
 

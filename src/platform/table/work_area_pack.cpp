@@ -23,6 +23,7 @@ void WorkArea::Pack() {
 void WorkArea::Zap() {
   RequireExclusive("zap");
   dirty_ = false;
+  memos_.clear();
   PackInto(/*keep=*/false);
 }
 

@@ -1,9 +1,15 @@
 #include "platform/table/work_areas.h"
 
+#include <cerrno>
 #include <cstring>
+#include <fstream>
 
 #include "platform/sys/error.h"
+#include "platform/table/file_io.h"
+#include "platform/table/index_order.h"
+#include "platform/table/ntx/index.h"
 #include "platform/table/ntx/key_encoding.h"
+#include "platform/table/ntx/page_format.h"
 
 namespace varn::table {
 
@@ -239,6 +245,35 @@ void WorkAreas::BuildIndexes(const std::vector<std::string>& files,
   std::vector<KeySpec> specs;
   for (const std::string& k : keys) specs.push_back(MakeKey(selected_, k));
   Current().BuildIndexes(files, specs, progress);
+}
+
+void WorkAreas::RebuildIndexes(const std::vector<std::string>& files,
+                               const ProgressHook& progress) {
+  std::vector<std::string> paths;
+  std::vector<KeySpec> specs;
+  for (const std::string& file : files) {
+    const std::string path = ResolvePath(file, ".NTX");
+    ntx::OpenOptions o;
+    o.shared = true;
+    o.read_only = true;
+    auto index = ntx::Index::Open(path, o);
+    if (!index)
+      throw sys::RunError(sys::ErrorKind::kOpen, "open error", "index", path, EWOULDBLOCK);
+    // A build writes the plain kind of file, every record in ascending
+    // order: anything else would come back changed for its own program.
+    unsigned char type[2] = {};
+    std::ifstream(path, std::ios::binary).read(reinterpret_cast<char*>(type), 2);
+    if ((type[0] | type[1] << 8) != ntx::kSignature || index->descending() ||
+        !index->for_condition().empty()) {
+      throw sys::RunError(sys::ErrorKind::kDatabase, "index cannot be rebuilt here", "index", path);
+    }
+    KeySpec spec = FitKey(MakeKey(selected_, index->expression()), index->key_size());
+    spec.dec = index->decimals();
+    spec.unique = index->unique();
+    paths.push_back(path);
+    specs.push_back(std::move(spec));
+  }
+  Current().BuildIndexes(paths, specs, progress);
 }
 
 void WorkAreas::WriteIndexFiles(const std::vector<std::string>& files,

@@ -97,6 +97,13 @@ class WorkAreas : public expr::Binder {
   /// once per record. The files are not opened.
   void BuildIndexes(const std::vector<std::string>& files, const std::vector<std::string>& keys,
                     const ProgressHook& progress = nullptr);
+  /// BuildIndexes on existing index files, each built again as its own
+  /// header describes it: key text, key size, decimals, unique flag. For a
+  /// table whose keys another program chose. Throws RunError(kDatabase)
+  /// naming the file, before anything is written, for a file this engine
+  /// would not write the same (descending, a FOR condition, other flags).
+  void RebuildIndexes(const std::vector<std::string>& files,
+                      const ProgressHook& progress = nullptr);
   /// WorkArea::WriteIndexFiles on key texts: new index files at paths a
   /// caller's own swap reserved, no swap of their own.
   void WriteIndexFiles(const std::vector<std::string>& files, const std::vector<std::string>& keys);

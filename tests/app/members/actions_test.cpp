@@ -11,10 +11,12 @@
 #include <iterator>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 
 #include "app/base/area_names.h"
 #include "app/base/globals.h"
+#include "app/base/settings.h"
 #include "app/billing/invoice.h"
 #include "app/billing/payprint.h"
 #include "app/billing/print_blocks.h"
@@ -642,7 +644,8 @@ TEST_F(PaymentTest, PostingCutShortThenAnotherPostingToTheMemberIsRepaired) {
 
 // The other changes that write more than one file: an invoice (its counter
 // and its record), a customer copy (the counter, the customer record and
-// the member's customer number), a new member and a new notes record. Each
+// the member's customer number), a new member, a new notes record and notes
+// saved over old ones (the memo text goes before the record that names it). Each
 // is cut short at every write in turn, or meets a full disk there; after the
 // next start (or at once, for the full disk) it is whole or absent: no blank
 // record, no number issued twice or left to a record that is not there, no
@@ -656,6 +659,7 @@ class CutShortTest : public StationTest {
     std::function<int()> check;      // after the next start: how many done (0 or 1)
     std::vector<const char*> files;  // byte for byte as before a failed write
     bool leaves_row24 = true;        // the refusal is still on row 24 after it
+    const char* says = nullptr;      // else: row 24 while the refusal waits
   };
 
   void SetUp() override {
@@ -663,19 +667,23 @@ class CutShortTest : public StationTest {
     var::INVOICE.Set(s(), 0);
     SaveVars(s(), "invoice.cfg", var::INVOICE.name());
     AddRecord(s(), 1, SmithMember());
-    table::WorkArea::Create("CUSTOMER", {{"CUSTOMER", 'N', 6}, {"NAME", 'C', 30}}, s().Today());
+    // The companion's customer table in a directory of its own, with two
+    // indexes whose keys only their headers tell.
+    SetDefaultSettings(s());
+    var::D_CUSLOC.Set(s(), "AR\\");
+    SaveVars(s(), kStartupSettingsFile, "D_*");
+    std::filesystem::create_directory(Path("AR"));
+    table::WorkArea::Create("AR/CUSTOMER", {{"CUSTOMER", 'N', 6}, {"NAME", 'C', 30}}, s().Today());
     OpenCustomers();
     AddRecord(s(), 4, {{"CUSTOMER", "77"}, {"NAME", "EARLIER"}});
     s().areas().Area(4)->Unlock();
   }
   void OpenCustomers() {
     s().areas().Select(4);
-    ASSERT_TRUE(s().areas().Use("CUSTOMER", table::OpenOptions{}));
-    if (std::ifstream(Path("CUSTOMER.NTX")).good()) {
-      s().areas().OpenIndexes({"CUSTOMER.NTX"});
-    } else {
-      s().areas().Index("CUSTOMER", "CUSTOMER");
-    }
+    ASSERT_TRUE(s().areas().Use("AR/CUSTOMER", table::OpenOptions{}));
+    if (!std::ifstream(Path("AR/CUSTOMER.NTX")).good())
+      s().areas().BuildIndexes({"AR/CUSTOMER", "AR/CUSTNAME"}, {"CUSTOMER", "UPPER(NAME)"});
+    s().areas().OpenIndexes({"AR/CUSTOMER", "AR/CUSTNAME"});
     s().SetFlag("D_CUSTOMER", true);
     s().areas().Select(1);
     s().areas().Current().GoTop();
@@ -699,9 +707,23 @@ class CutShortTest : public StationTest {
     const expr::Value* v = vars.Find("INVOICE");
     return v == nullptr ? 0 : v->number();
   }
-  std::string Bytes(const char* file) {
+  std::string Bytes(const std::string& file) {
     std::ifstream in(Path(file), std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  // How often each record number stands in an index file, as ntx-keys, a
+  // reader of its own, lists it.
+  std::map<uint32_t, int> Entries(const std::string& file, const char* type) {
+    const std::string cmd = std::string(VARN_SOURCE_DIR) + "/../shared/tools/ntx-keys " +
+                            Path(file) + " " + type + " > " + Path("keys.out") + " 2>&1";
+    EXPECT_EQ(std::system(cmd.c_str()), 0) << Bytes("keys.out");
+    std::map<uint32_t, int> seen;
+    std::istringstream lines(Bytes("keys.out"));
+    for (std::string line; std::getline(lines, line);)
+      if (line.find('\t') != std::string::npos)
+        ++seen[std::stoul(line.substr(line.find('\t') + 1))];
+    std::filesystem::remove(Path("keys.out"));
+    return seen;
   }
 
   std::vector<Change> Changes() {
@@ -725,15 +747,19 @@ class CutShortTest : public StationTest {
            OpenCustomers();
            table::WorkArea& c = *s().areas().Area(4);
            int n = 0;
+           std::map<uint32_t, int> each;
            for (uint32_t r = 1; r <= c.RecCount(); ++r) {
              c.Goto(r);
              EXPECT_NE(c.GetString(1).find_first_not_of(' '), std::string::npos) << "blank " << r;
              n += c.GetNumber(0) == 78;
+             each[r] = 1;
            }
            EXPECT_DOUBLE_EQ(MemberNumber("CUSTOMER"), n == 1 ? 78 : 0);
+           EXPECT_EQ(Entries("AR/CUSTOMER.NTX", "numeric"), each);
+           EXPECT_EQ(Entries("AR/CUSTNAME.NTX", "char"), each);
            return n;
          },
-         {"CUSTOMER.DBF", "MEMBERS.DBF"}},
+         {"AR/CUSTOMER.DBF", "MEMBERS.DBF"}},
         {"new member",
          [this] {
            keys().AddText("M-2");
@@ -755,25 +781,61 @@ class CutShortTest : public StationTest {
            return s().areas().Area(2)->RecCount() == 1;
          },
          [this] { return Walk(2, 1, "MEMBER"); },
-         {"MEMBMEMO.DBF"},
+         {"MEMBMEMO.DBF", "MEMBMEMO.DBT"},
          false},
+        // After the one above when the disk is full: the record is there,
+        // and only its text changes.
+        {"notes saved",
+         [this] {
+           keys().ClearScript();
+           said_.clear();
+           s().con().keyboard().Bind(kSnap, [this](const term::WaitContext&) { said_ = Row(24); });
+           keys().AddText("SAVED");
+           keys().AddKeys({key::kCtrlW, kSnap});
+           MemberNotes(s());
+           table::WorkArea& n = *s().areas().Area(2);
+           return !n.Eof() && n.GetMemo(n.FieldIndex("NOTES")).starts_with("SAVED");
+         },
+         [this] {
+           table::WorkArea& n = *s().areas().Area(2);
+           int saved = 0;
+           for (uint32_t r = 1; r <= n.RecCount(); ++r) {
+             n.Goto(r);
+             const std::string text = n.GetMemo(n.FieldIndex("NOTES"));
+             EXPECT_TRUE(text == " " || text == "SAVED ") << "record " << r << ": " << text;
+             saved += text == "SAVED ";
+           }
+           return Walk(2, 1, "MEMBER") == 1 ? saved : 0;
+         },
+         {"MEMBMEMO.DBF", "MEMBMEMO.DBT"},
+         false,
+         "Disk full: the notes were not saved!"},
     };
   }
+  static constexpr int kSnap = 0x5002;
+  std::string said_;  // row 24 when kSnap was read
 };
 
 TEST_F(CutShortTest, KilledAtAnyWriteTheNextStartLeavesItWholeOrAbsent) {
   // Every cut starts from the same files.
   NewSession();
+  // Files by their path under the test directory.
+  auto all_files = [this] {
+    std::vector<std::string> out;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir()))
+      if (entry.is_regular_file())
+        out.push_back(std::filesystem::relative(entry.path(), dir()).string());
+    return out;
+  };
   std::map<std::string, std::string> files;
-  for (const auto& entry : std::filesystem::directory_iterator(dir()))
-    files[entry.path().filename().string()] = Bytes(entry.path().filename().string().c_str());
+  for (const std::string& name : all_files()) files[name] = Bytes(name);
   for (const Change& c : Changes()) {
     SCOPED_TRACE(c.name);
     for (uint64_t k = 1;; ++k) {
       SCOPED_TRACE(k);
       NewSession();
-      for (const auto& entry : std::filesystem::directory_iterator(dir()))
-        if (!files.count(entry.path().filename().string())) std::filesystem::remove(entry.path());
+      for (const std::string& name : all_files())
+        if (!files.count(name)) std::filesystem::remove(Path(name));
       for (const auto& [name, bytes] : files) std::ofstream(Path(name), std::ios::binary) << bytes;
       int code = -1;
       ASSERT_NO_FATAL_FAILURE(RunKilledAtWrite(k, c.run, &code));
@@ -817,6 +879,8 @@ TEST_F(CutShortTest, FullDiskAtAnyWriteChangesNothingAndRoomAgainWorks) {
         EXPECT_TRUE(Bytes(c.files[i]) == before[i]) << c.files[i] << " changed";
       if (c.leaves_row24) {
         EXPECT_NE(Row(24).find("Disk full: "), std::string::npos) << Row(24);
+      } else if (c.says != nullptr) {
+        EXPECT_NE(said_.find(c.says), std::string::npos) << said_;
       }
       EXPECT_EQ(c.check(), 0);
       ASSERT_LT(k, 80u);

@@ -301,7 +301,10 @@ TEST_F(WriteFaultTest, FailedWriteLeavesEverythingAsItWas) {
           // Only clearing the mark failed: the change stands, whole.
           EXPECT_EQ(Check(), "") << op.name << " at " << k;
         } else {
-          EXPECT_TRUE(ReadFile(dir_ / "t.DBF") == before.at("t.DBF")) << op.name << " at " << k;
+          // The memos too: a record that could not be written takes back
+          // the memo text it stored first.
+          for (const char* f : {"t.DBF", "t.DBT"})
+            EXPECT_TRUE(ReadFile(dir_ / f) == before.at(f)) << op.name << ": " << f << " at " << k;
           EXPECT_EQ(Strays(), "") << op.name << " at " << k;
           ASSERT_EQ(Check(), "") << op.name << " failing at write " << k;
           EXPECT_EQ(Lost(op.may_go), "") << op.name << " failing at write " << k;
