@@ -412,24 +412,7 @@ void WorkArea::Flush() {
       if (!hold_until_unlock_) ReleaseIndexLocks();
       throw;
     }
-    dirty_ = false;
-    memos_.clear();
-    bool undone = true;
-    if (record_tried || appended_) {
-      undone = UndoRecordWrite();
-    } else {
-      record_ = original_;
-    }
-    // Put back as it was, the change needs no repair, and no record names
-    // the new memos; otherwise the record may name them, so they stay, and
-    // the mark stays for the next start.
-    if (undone) {
-      if (memos) memos->Undo();
-      EndChange();
-    } else if (marks_) {
-      marks_->MarkCorrupt(path());
-    }
-    if (!hold_until_unlock_) ReleaseIndexLocks();
+    GiveBackChange(memos ? &*memos : nullptr, record_tried);
     throw;
   } catch (...) {
     if (!hold_until_unlock_) ReleaseIndexLocks();
@@ -443,12 +426,20 @@ void WorkArea::Flush() {
   if (!hold_until_unlock_ && !held_orders_.empty()) ReleaseIndexLocks();
 }
 
-void WorkArea::GiveBackChange() {
+void WorkArea::GiveBackChange(MemoFile::Change* memos, bool record_tried) {
   dirty_ = false;
   memos_.clear();
-  // Put back as it was, the change needs no repair; otherwise the mark
-  // stays for the next start.
-  if (UndoRecordWrite()) {
+  bool undone = true;
+  if (record_tried || appended_) {
+    undone = UndoRecordWrite();
+  } else {
+    record_ = original_;
+  }
+  // Put back as it was, the change needs no repair, and no record names
+  // the new memos; otherwise the record may name them, so they stay, and
+  // the mark stays for the next start.
+  if (undone) {
+    if (memos) memos->Undo();
     EndChange();
   } else if (marks_) {
     marks_->MarkCorrupt(path());

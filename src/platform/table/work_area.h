@@ -261,8 +261,10 @@ class WorkArea {
   void Flush();
   void WriteMemos(MemoFile::Change& change);
   // Drops the change in hand: the record as it was before it (a new one
-  // taken out again), and the index locks let go unless held to the unlock.
-  void GiveBackChange();
+  // taken out again; a record never written only reloaded), the memos
+  // written for it cut off again when the record was put back, and the
+  // index locks let go unless held to the unlock.
+  void GiveBackChange(MemoFile::Change* memos = nullptr, bool record_tried = true);
   bool UndoRecordWrite();
   void BeginChange(const char* detail);
   void EndChange();

@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 
 #include "platform/sys/error.h"
 #include "platform/table/file_io.h"
@@ -261,9 +260,7 @@ void WorkAreas::RebuildIndexes(const std::vector<std::string>& files,
       throw sys::RunError(sys::ErrorKind::kOpen, "open error", "index", path, EWOULDBLOCK);
     // A build writes the plain kind of file, every record in ascending
     // order: anything else would come back changed for its own program.
-    unsigned char type[2] = {};
-    std::ifstream(path, std::ios::binary).read(reinterpret_cast<char*>(type), 2);
-    if ((type[0] | type[1] << 8) != ntx::kSignature || index->descending() ||
+    if (index->type() != ntx::kSignature || index->descending() ||
         !index->for_condition().empty()) {
       throw sys::RunError(sys::ErrorKind::kDatabase, "index cannot be rebuilt here", "index", path);
     }

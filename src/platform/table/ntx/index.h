@@ -89,6 +89,8 @@ class Index {
   const std::string& expression() const { return header_.expression; }
   /// The FOR condition text, empty when the index has none.
   const std::string& for_condition() const { return header_.for_condition; }
+  /// The signature/type word as stored (0x0006 for the kind a build writes).
+  uint16_t type() const { return header_.type; }
   int key_size() const { return header_.key_size; }
   int decimals() const { return header_.decimals; }
   int max_keys() const { return header_.max_keys; }
